@@ -1,0 +1,45 @@
+#include "core/ui/textconv.h"
+
+namespace ui {
+namespace {
+// Windows-1252 bytes 0x80 to 0x9F; 0 marks the five undefined bytes, which
+// map to the C1 control of the same value.
+constexpr char16_t high[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+}  // namespace
+
+QString fromansi(const std::string& bytes) {
+  QString out;
+  out.reserve(static_cast<qsizetype>(bytes.size()));
+  for (char ch : bytes) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c >= 0x80 && c <= 0x9F && high[c - 0x80] != 0) out += QChar(high[c - 0x80]);
+    else out += QChar(static_cast<char16_t>(c));
+  }
+  return out;
+}
+
+std::string toansi(const QString& text) {
+  std::string out;
+  out.reserve(static_cast<std::size_t>(text.size()));
+  for (QChar qc : text) {
+    const char16_t u = qc.unicode();
+    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+      out += static_cast<char>(u);
+      continue;
+    }
+    char mapped = '?';
+    for (int i = 0; i < 32; ++i) {
+      if (high[i] == u || (high[i] == 0 && u == 0x80 + i)) {
+        mapped = static_cast<char>(0x80 + i);
+        break;
+      }
+    }
+    out += mapped;
+  }
+  return out;
+}
+
+}  // namespace ui
