@@ -11,6 +11,12 @@ inline constexpr std::size_t TEST_RECORD_LENGTH = 2012;
 inline constexpr std::size_t TEST_QUESTION_WIDTH = 800;
 inline constexpr std::size_t TEST_HELP_WIDTH = 1200;
 inline constexpr std::size_t TEST_ANSWER_WIDTH = 12;
+// The header record's values: the title in the first 40 characters of the
+// question field, the description in the first 200 of the help field, the
+// instructions in the 1000 after it.
+inline constexpr std::size_t TEST_TITLE_WIDTH = 40;
+inline constexpr std::size_t TEST_DESCRIPTION_WIDTH = 200;
+inline constexpr std::size_t TEST_INSTRUCTIONS_WIDTH = 1000;
 
 struct testrecord {
   std::string question = std::string(TEST_QUESTION_WIDTH, ' ');
@@ -36,15 +42,24 @@ struct testrecord {
 // header, never below 0.
 long testquestioncount(std::uintmax_t filelength);
 
+// The header of a test file (blank for a file shorter than one record) and
+// the number of whole question records after it. The file is only read (a
+// missing one is created empty, as opening any record file does). Throws
+// FileError when it is not an ordinary readable file.
+struct testhead {
+  testrecord header;
+  long questions = 0;
+};
+testhead readtestheader(const std::string& file);
+
 // Reads record n of a test file (created empty when missing); a record that
 // does not lie wholly within the file reads blank.
 testrecord readtestrecord(const std::string& file, long recno);
 void writetestrecord(const std::string& file, long recno, const testrecord& r);
 
 // The test files of a folder: ordinary, not hidden, with the extension
-// "vqt" in any mix of capitals. File names are case-sensitive here, so the
-// extension is compared without regard to case, as the original platform
-// did. Sorted by name, so that the order does not depend on the order in
+// "vqt" in any mix of capitals: "a.VQT" is listed as "a.vqt" is, although
+// the file system tells the two names apart. Sorted by name, so that the order does not depend on the order in
 // which the file system happens to list the folder.
 std::vector<std::string> listtestfiles(const std::filesystem::path& folder);
 
