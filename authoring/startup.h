@@ -11,4 +11,9 @@ class Quizwright;
 // lists empty with one message, so that the drug editor can rebuild them.
 void Main(Quizwright& app);
 
+// Reads the drug lists and categories the tool holds from the index files
+// again, as start-up does. The drug editor's close calls it after each
+// rebuild, so that questions are generated from the drugs as they now are.
+void readdruglists(Quizwright& app);
+
 }  // namespace authoring
