@@ -148,11 +148,8 @@ void frmmenu::findmodule() {
   const auto& m = app_.modules;
   QListWidgetItem* current = Lstmodules->currentItem();
   const std::string text = current != nullptr ? ui::toansi(current->text()) : std::string();
-  int n = 1;
-  while (n <= m.modcount && n < static_cast<int>(m.modheading.size()) &&
-         m.modheading[static_cast<std::size_t>(n)] != text)
-    ++n;
-  nomatch_ = !(n <= m.modcount && n < static_cast<int>(m.modheading.size()));
+  const int n = m.findmodule(text);
+  nomatch_ = n == 0;
   std::string description = text + ":" + "\r";
   if (nomatch_) {
     // Only headings are listed, so this is not expected; the module cannot

@@ -59,7 +59,7 @@ void Frmsave::SSCommand1_Click(int index) {
   }
   // No to the save question ends the program at once: nothing is written.
   done(QDialog::Rejected);
-  app_.end();
+  if (noends) app_.end();
 }
 
 bool asktryagain(Dosavo& app, const std::string& message) {

@@ -26,6 +26,9 @@ class Frmsave : public ui::YesNo {
   QPushButton* const* SSCommand1 = buttons;  // 0 "&Yes", 1 "&No"
 
   void SSCommand1_Click(int index);
+  // Save mode: No ends the program (leaving the menu) or only leaves the
+  // results unsaved (switching to practice).
+  bool noends = true;
 
  protected:
   void answer(int index) override { SSCommand1_Click(index); }
