@@ -292,34 +292,48 @@ TEST_F(LogonTest, ClosingTitleOrLogonWindowEndsTheProgram) {
 
 // Once the menu is open, closing the title window behind it (or behind an
 // exercise), or the logon window that a second Start shows, leaves as the
-// menu does: the save question, then the log entry.
+// menu does: the save question, then the log entry. Practice on a second
+// logon offers the results recorded so far in the same way, and the run
+// goes on unrecorded: No there saves nothing and ends nothing.
 TEST_F(LogonTest, ClosingAWindowBehindTheMenuLeavesAsTheMenuDoes) {
-  enum Where { Menu, Exercise, SecondLogon };
-  for (const Where where : {Menu, Exercise, SecondLogon}) {
+  enum Where { Menu, Exercise, SecondLogon, SecondPractice, SecondPracticeNo };
+  for (const Where where : {Menu, Exercise, SecondLogon, SecondPractice, SecondPracticeNo}) {
     SCOPED_TRACE(where);
+    const bool practice = where == SecondPractice || where == SecondPracticeNo;
     app = std::make_unique<trainee::Dosavo>();
     ends = modals = 0;
     app->endprogram = [this] { ++ends; };
     write("run.log", "");
-    start("<KEEP LOG>run.log\r\n<ID>\r\n<PROMPT>\r\n");
+    start("<KEEP LOG>run.log\r\n<ID>\r\n<PROMPT>\r\n<OPTION PRACTICE>\r\n");
     logon("AB12", "");
     ASSERT_TRUE(app->menu().isVisible());
     app->results.progdirty = true;
     app->modules.modcorrect[5] = 3;
     if (where == Exercise) app->menu().cmdaccept_Click();
     int asked = 0;
-    onmodal = [&asked](QDialog& d) {
+    onmodal = [&](QDialog& d) {
       auto* save = qobject_cast<trainee::Frmsave*>(&d);
       asked += save != nullptr;
-      if (save) save->SSCommand1_Click(0);
+      if (save) save->SSCommand1_Click(where == SecondPracticeNo ? 1 : 0);
+      else if (practice) app->frmid().cmdOk_Click(1);
       else d.close();  // the logon window's close box
     };
-    if (where == SecondLogon) app->frmmain().Command1_Click();
+    if (where == SecondLogon || practice) app->frmmain().Command1_Click();
     else app->frmmain().close();
-    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(ends, practice ? 0 : 1);
     EXPECT_EQ(asked, 1);
-    EXPECT_EQ(read("run.log"),
-              "User ID: AB12        \r\n\r\nMetric Conversions\r\nCorrect [  3]  Incorrect [  0]  \r\n\r\n" +
-                  std::string(30, '-') + "\r\n\r\n");
+    EXPECT_EQ(read("run.log"), where == SecondPracticeNo
+                                   ? std::string()
+                                   : "User ID: AB12        \r\n\r\nMetric Conversions\r\nCorrect [  3]  Incorrect [  0]  "
+                                     "\r\n\r\n" + std::string(30, '-') + "\r\n\r\n");
+    if (practice) {
+      EXPECT_EQ(caption(), "Dosavo  ~ Practice Mode");
+      // Leaving now asks nothing and writes nothing more.
+      const std::string logged = read("run.log");
+      app->menu().cmdquit_Click();
+      EXPECT_EQ(ends, 1);
+      EXPECT_EQ(asked, 1);
+      EXPECT_EQ(read("run.log"), logged);
+    }
   }
 }

@@ -27,6 +27,18 @@ ModuleTable table() {
   return m;
 }
 
+// The menu finds a module by its heading: the first that matches exactly,
+// so a test titled as a built-in module opens the built-in one.
+TEST(Results, ModulesFoundByHeading) {
+  ModuleTable m = table();
+  m.addtest("same.vqt", "Metric Conversions", "Shadowed");
+  const std::pair<const char*, int> rows[] = {
+      {"Metric Conversions", 5}, {"Ward quiz", 7}, {"metric conversions", 0}, {"", 0}, {"IV - Counting Drops", 1}};
+  for (const auto& [heading, n] : rows) EXPECT_EQ(m.findmodule(heading), n) << heading;
+  EXPECT_EQ(m.modcount, 8);
+  EXPECT_EQ(m.modfile[8], "same.vqt");
+}
+
 TEST(Results, ResultsTextListsUsedModulesInModuleOrder) {
   struct Row {
     int module, correct, incorrect, passed;
