@@ -1,7 +1,6 @@
 #include "trainee/frmid.h"
 
 #include <QCloseEvent>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -10,6 +9,7 @@
 #include "core/text.h"
 #include "core/ui/focusmark.h"
 #include "core/ui/messages.h"
+#include "core/ui/panel.h"
 #include "core/ui/textconv.h"
 #include "core/ui/typing.h"
 #include "core/ui/twips.h"
@@ -26,14 +26,7 @@ namespace {
 // The labels keep their designed widths, which were made for a smaller
 // font than most desktops use: the font is made smaller until the text
 // fits with a little room before the box beside it.
-void fitlabel(QLabel* label) {
-  QFont font = label->font();
-  const int room = label->width() - 6;
-  while (QFontMetrics(font).horizontalAdvance(label->text()) > room && font.pointSizeF() > 6) {
-    font.setPointSizeF(font.pointSizeF() - 0.5);
-  }
-  label->setFont(font);
-}
+void fitlabel(QLabel* label) { label->setFont(ui::fittedfont(label->font(), label->text(), label->width() - 6)); }
 }  // namespace
 
 Frmid::Frmid(Dosavo& app, QWidget* parent) : QDialog(parent), app_(app) {
@@ -52,6 +45,9 @@ Frmid::Frmid(Dosavo& app, QWidget* parent) : QDialog(parent), app_(app) {
   cmdOk[0] = new QPushButton(QStringLiteral("&O.K."), this);
   cmdOk[1] = new QPushButton(QStringLiteral("&Practice"), this);
   cmdOk[0]->setDefault(true);
+  // The default look stays while the keyboard is elsewhere: the mark tells
+  // when O.K. has it.
+  ui::showfocusmark(*cmdOk[0]);
   // The prompt comes after the boxes and buttons, so that Tab runs from the
   // ID to the name to the buttons.
   setTabOrder(TxtID, Txtname);

@@ -79,13 +79,13 @@ void listtests(Dosavo& app) {
     } catch (const core::FileError& e) {
       if (e.number() == core::ErrFileNotFound) continue;  // gone since the listing
       showdosavomessage(readfailure(name, e, UNREADTEST));
-      app.menu().Lstmodules->addItem(ui::fromansi(name));
+      app.menu().addmodule(ui::fromansi(name));
       m.addtest(name, name, UNREADINTRO);
       continue;
     }
     if (!(app.testbuffer.includeflag() > 0)) continue;
     m.addtest(name, app.testbuffer.title(), app.testbuffer.description());
-    app.menu().Lstmodules->addItem(ui::fromansi(app.testbuffer.title()));
+    app.menu().addmodule(ui::fromansi(app.testbuffer.title()));
   }
 }
 

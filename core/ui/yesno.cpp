@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <algorithm>
 
+#include "core/ui/focusmark.h"
 #include "core/ui/twips.h"
 
 namespace ui {
@@ -23,6 +24,9 @@ YesNo::YesNo(QWidget* parent) : QDialog(parent) {
     connect(buttons[i], &QPushButton::clicked, this, [this, i] { answer(i); });
   }
   buttons[0]->setDefault(true);
+  // The default look stays while the keyboard is elsewhere: the mark tells
+  // when Yes has it.
+  showfocusmark(*buttons[0]);
 }
 
 QRect YesNo::questionplace() { return {px(240), px(120), px(5895), px(1335)}; }

@@ -239,7 +239,8 @@ TEST_F(Keyboard, LogonWithTheKeyboardAlone) {
     EXPECT_EQ(logon.TxtID->text(), "AB12");
     EXPECT_EQ(logon.Txtname->text(), "Jo");
     press(d, Qt::Key_Tab);
-    EXPECT_TRUE(logon.cmdOk[0]->hasFocus());
+    // O.K., the default button, is ringed while it has the keyboard.
+    expectring(logon.cmdOk[0]);
     // The prompt is read-only and ringed while it has the keyboard.
     press(d, Qt::Key_Tab);
     expectring(logon.Txtmsg);
@@ -332,7 +333,8 @@ TEST_F(Keyboard, EveryMenuTabStopShowsTheKeyboard) {
     for (std::size_t i = 0; i <= rounds[r].size(); ++i) {
       QWidget* stop = rounds[r][i % rounds[r].size()];
       EXPECT_EQ(QApplication::focusWidget(), stop) << i;
-      if (stop == menu.Lstmodules) expectring(stop);
+      // The list and Accept, the default button, are ringed.
+      if (stop == menu.Lstmodules || stop == menu.cmdaccept) expectring(stop);
       else expectmark(stop);
       const bool otherbutton = qobject_cast<QPushButton*>(stop) != nullptr && stop != menu.cmdaccept;
       EXPECT_EQ(menu.cmdaccept->isDefault(), !otherbutton) << i;
