@@ -1,6 +1,5 @@
 #include "trainee/startup.h"
 
-#include <QListWidget>
 #include <QPushButton>
 #include <algorithm>
 #include <chrono>
