@@ -279,37 +279,52 @@ TEST(LogonRules, PerIdLogFileNamesAndRefusedIds) {
 }
 
 // O.K. on the logon window: what is refused with which message and title,
-// and the menu's caption once the logon goes on.
+// what is kept of the ID, and the menu's caption once the logon goes on.
 TEST_F(Options, LogonChecksAndCaption) {
-  put("ids.txt", "AB12\r\n");
   std::filesystem::create_directory(dir_ / "logs");
+  const std::string notfound = "Your ID number was not found in the database";
+  const std::string leaves = "Your ID number may not contain \"/\", \"\\\" or \"..\"";
   struct Row {
-    const char* options;
-    const char* id;
+    const char* options;  // items separated by commas
+    const char* list;     // the ID list file's text
+    const char* id;       // as typed, blanks at both ends removed
     const char* name;
-    const char* refusal;  // nullptr: accepted
+    std::string refusal;  // empty: accepted
     const char* title;
-    const char* caption;
+    const char* caption;  // when accepted
+    const char* logfile;  // when accepted with one log per ID
   };
   const Row rows[] = {
-      {"<ID>", "", "", "You are required to enter a valid ID number", trainee::FORMTITLE, ""},
-      {"<NAME>", "", "", "You are required to enter your name", trainee::FORMTITLE, ""},
-      {"<NAME>", "", "Jo", nullptr, "", "Dosavo  ~  Name: Jo"},
-      {"<ID>", "AB12", "", nullptr, "", "Dosavo  ~  User ID: AB12        "},
-      {"<ID>,<NAME>", "AB12", "Jo", nullptr, "", "Dosavo  ~  User ID: AB12         Name: Jo"},
-      {"<ID CHECK>ids.txt", "ab12", "", nullptr, "", "Dosavo  ~ "},
-      {"<ID CHECK>ids.txt", "AB1", "", "Your ID number was not found in the database", "", ""},
-      {"<KEEP LOG ID>logs/", "../x", "", "Your ID number may not contain \"/\", \"\\\" or \"..\"", trainee::FORMTITLE,
-       ""},
-      {"<KEEP LOG ID>nofolder/", "AB12", "",
+      {"<ID>,<NAME>", "", "", "Jo", "You are required to enter a valid ID number", trainee::FORMTITLE, "", ""},
+      {"<ID>,<NAME>", "", "AB12", "", "You are required to enter your name", trainee::FORMTITLE, "", ""},
+      {"<NAME>", "", "", "Jo Smith", "", "", "Dosavo  ~  Name: Jo Smith", ""},
+      {"<ID>,<NAME>", "", "AB12", "Jo", "", "", "Dosavo  ~  User ID: AB12         Name: Jo", ""},
+      // the list: whole items in any capitals
+      {"<ID>,<ID CHECK>ids.txt", "AB12, CD34\r\nEF56\r\n", "AB", "", notfound, "", "", ""},
+      {"<ID>,<ID CHECK>ids.txt", "AB12, CD34\r\nEF56\r\nAB\r\n", "ab", "", "", "", "Dosavo  ~  User ID: ab          ", ""},
+      // without "<ID>" the ID is empty, and only an empty item takes it
+      {"<NAME>,<ID CHECK>ids.txt", "AB12\r\n", "", "Jo", notfound, "", "", ""},
+      {"<NAME>,<ID CHECK>ids.txt", "AB12,,CD34\r\n", "", "Jo", "", "", "Dosavo  ~  Name: Jo", ""},
+      // a long ID is checked in full, kept as 12 and logged under 8
+      {"<KEEP LOG ID>logs/,<ID CHECK>ids.txt", "ABCDEFGHIJKLMN\r\n", "abcdefghijklmn", "", "", "",
+       "Dosavo  ~  User ID: abcdefghijkl", "logs/abcdefgh.LOG"},
+      {"<KEEP LOG ID>logs/", "", "AB12", "", "", "", "Dosavo  ~  User ID: AB12        ", "logs/AB12    .LOG"},
+      {"<KEEP LOG ID>nofolder/", "", "AB12", "",
        "There was an error trying to write to nofolder/AB12    .LOGPlease check your ID and / or the file vqfile.ini",
-       "Error ...", ""},
-      {"<KEEP LOG ID>logs/", "AB12", "", nullptr, "", "Dosavo  ~  User ID: AB12        "},
+       "Error ...", "", ""},
+      // an ID that would put its log outside the log folder
+      {"<KEEP LOG ID>logs/", "", "../x", "", leaves, trainee::FORMTITLE, "", ""},
+      {"<KEEP LOG ID>logs/", "", "a/b", "", leaves, trainee::FORMTITLE, "", ""},
+      {"<KEEP LOG ID>logs/", "", "..", "", leaves, trainee::FORMTITLE, "", ""},
+      {"<KEEP LOG ID>logs/", "", "a\\b", "", leaves, trainee::FORMTITLE, "", ""},
+      // without per-ID logs such an ID is just an ID
+      {"<ID>", "", "a/b", "", "", "", "Dosavo  ~  User ID: a/b         ", ""},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(std::string(r.options) + " " + r.id);
     o = SiteOptions{};
     o.recording = true;
+    put("ids.txt", r.list);
     std::string options = r.options;
     for (std::size_t at = 0; at != std::string::npos;) {
       const std::size_t comma = options.find(',', at);
@@ -317,24 +332,32 @@ TEST_F(Options, LogonChecksAndCaption) {
       at = comma == std::string::npos ? comma : comma + 1;
     }
     const auto refused = trainee::logon(o, r.id, r.name);
-    ASSERT_EQ(refused.has_value(), r.refusal != nullptr);
+    ASSERT_EQ(refused.has_value(), !r.refusal.empty());
     if (refused) {
       EXPECT_EQ(refused->text, r.refusal);
       EXPECT_EQ(refused->title, r.title);
-    } else {
-      EXPECT_EQ(trainee::menucaption(o), r.caption);
+      continue;
+    }
+    EXPECT_EQ(trainee::menucaption(o), r.caption);
+    EXPECT_EQ(o.userid, trainee::useridof(r.id));
+    EXPECT_EQ(o.username, r.name);
+    if (*r.logfile != '\0') {
+      EXPECT_EQ(o.logfile, r.logfile);
+      EXPECT_TRUE(std::filesystem::is_regular_file(dir_ / r.logfile));
     }
   }
-  EXPECT_TRUE(std::filesystem::is_regular_file(dir_ / "logs/AB12    .LOG"));
+  // Only the accepted IDs' logs were made.
+  EXPECT_EQ(testsupport::names(dir_ / "logs"), (std::vector<std::string>{"AB12    .LOG", "abcdefgh.LOG"}));
   // Practice: nothing is recorded.
   o.recording = false;
   EXPECT_EQ(trainee::menucaption(o), "Dosavo  ~ Practice Mode");
-  // An ID list removed since start-up refuses without a word.
+  // An ID list removed since start-up refuses without a word, the ID kept.
   o = SiteOptions{};
   o.idlistfile = "gone.txt";
   const auto quiet = trainee::logon(o, "AB12", "");
   ASSERT_TRUE(quiet.has_value());
   EXPECT_EQ(quiet->text, "");
+  EXPECT_EQ(o.userid, "AB12        ");
 }
 
 }  // namespace
