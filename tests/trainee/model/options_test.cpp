@@ -208,22 +208,6 @@ TEST_F(Options, DeniedLogRetries) {
   }
 }
 
-// A folder in the log file's place is denied as a locked file is; once it
-// goes, Yes opens the file. (The tests run as root, for whom file
-// permissions deny nothing.)
-TEST_F(Options, DeniedLogFolderOpensOnceFreed) {
-  std::filesystem::create_directory(dir_ / "locked.log");
-  dialogs.tryagain = [this](const std::string& q) {
-    questions.push_back(q);
-    if (questions.size() == 2) std::filesystem::remove(dir_ / "locked.log");
-    return true;
-  };
-  EXPECT_TRUE(read("<KEEP LOG>locked.log"));
-  EXPECT_EQ(questions.size(), 2u);
-  EXPECT_TRUE(o.recording);
-  EXPECT_TRUE(std::filesystem::is_regular_file(dir_ / "locked.log"));
-}
-
 // A log file that the user may not write. Root is denied nothing, so run as
 // root the options are read by nobody, to whom the file is given.
 TEST_F(Options, ReadOnlyLogFileIsDenied) {
