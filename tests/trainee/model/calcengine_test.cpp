@@ -63,6 +63,7 @@ TEST(CalcEngine, KeySequencesGiveTheirReadouts) {
       {"- . 5 X 4 =", "-2", ""},
       {"0 . 1 + 0 . 2 =", "0.3", ""},
       {"4 - 6 =", "-2", ""},
+      {"0 X - 1 =", "0", ""},  // a result of minus zero shows as 0
       // division by zero keeps the first operand, and the calculation goes on
       {"5 / 0 =", "5.", "Z"},
       {"5 / 0 = + 1 =", "6", "Z"},
@@ -77,6 +78,7 @@ TEST(CalcEngine, KeySequencesGiveTheirReadouts) {
       {"5 X - =", "-", ""},
       {"5 X - = 3 =", "0", ""},
       {"- - 4 =", "-4.", ""},  // at the start a second minus does nothing
+      {"- -", "-0.", ""},
       {"5 / - / 0 =", "-", "Z"},
       // results beyond the range of a double: the running result stays
       {"1" + zeros(200) + " X 1" + zeros(200) + " =", "1" + zeros(200) + ".", "L"},
