@@ -183,7 +183,7 @@ TEST_F(Session, TestWithABlankRecordCountsItSkipsItAndEndsWithTheNotice) {
   EXPECT_EQ(Frmquestion::caption(q.Lblquestion), "\r\nFirst?");
   EXPECT_EQ(Frmquestion::caption(q.lblstatus), "This is the first of 4 questions.");
   answer(q, "Mg");  // tests compare in capitals
-  EXPECT_EQ(q.ansstate, 2);
+  EXPECT_EQ(q.session.ansstate(), 2);
   EXPECT_EQ(Frmquestion::caption(q.lblstatus), "Question : 1 / 4\r\rCorrect: 1\rIncorrect: 0\rPassed on: 0");
   q.cmdStart_Click();  // Next: the blank record is skipped
   EXPECT_EQ(Frmquestion::caption(q.Lblquestion), "Second?");
@@ -366,7 +366,7 @@ TEST_F(Session, DropRateQuestionSetsTheBuretteToTheAskedRate) {
     EXPECT_EQ(q.burette->tmrdrip->interval(), core::Int(60 / q.answernumber * 1000));
   }
   answer(q, q.answerstring());
-  EXPECT_EQ(q.ansstate, 2);
+  EXPECT_EQ(q.session.ansstate(), 2);
   EXPECT_FALSE(q.burette->IVpan->isHidden());  // drips after the answer
   q.cmdStart_Click();
   EXPECT_TRUE(q.burette->IVpan->isHidden());
