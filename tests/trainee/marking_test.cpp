@@ -157,6 +157,13 @@ TEST_F(Session, FlowRateAllowsTwoEitherSideFromTheScrollBar) {
   // Accepting the untouched "Answer" text is a pass.
   q.cmdStart_Click();
   EXPECT_EQ(app.modules.modpassed[2], 1);
+  // A pass refused after the solution leaves the question open, Accept with it.
+  app.options.recording = app.options.optnopass = true;
+  q.cmdshowme_Click();
+  EXPECT_TRUE(q.cmdaccept->isHidden());
+  q.cmdshowme_Click();
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_FALSE(q.cmdaccept->isHidden());
 }
 
 TEST_F(Session, PassesCountAndTheRefusedPassChangesNothing) {
