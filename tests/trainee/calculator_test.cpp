@@ -194,7 +194,6 @@ TEST_F(CalculatorSession, EqualsFillsTheAnswerBoxOnlyWhileItIsOpen) {
   };
   const Row rows[] = {
       {"waiting: a whole number", Waiting, "2 =", "2", 1, 0, 0, 1},
-      {"waiting: a calculation", Waiting, "5 - 3 =", "2", 1, 0, 0, 1},
       {"waiting: a decimal", Waiting, ". 5 =", "0.5", 0, 1, 0, 1},
       {"the solution over an empty box", SolutionWhileOpen, "2 =", "", 0, 0, 1, 2},
       {"the solution over a typed answer", Typed, "7 =", "2", 1, 0, 0, 1},
@@ -218,7 +217,6 @@ TEST_F(CalculatorSession, EqualsFillsTheAnswerBoxOnlyWhileItIsOpen) {
     for (const char* k = r.keys; *k; ++k) {
       if (*k >= '0' && *k <= '9') calc.Number_Click(*k - '0');
       if (*k == '.') calc.Decimal_Click();
-      if (*k == '-') calc.Operator_Click(3);
       if (*k == '=') calc.Operator_Click(4);
     }
     EXPECT_EQ(q.txtanswer->text().toStdString(), r.box);

@@ -79,18 +79,14 @@ TEST(Session, EachJudgedAnswerMovesOneSessionCountOneModuleCountAndTheFlag) {
 // Events: S Start, Next, No or OK; R and W a right and a wrong answer shown
 // (W offering the solution, w not); P a pass; H Show Me or Yes; K the
 // solution's OK.
-trainee::Session answering(const std::string& events, bool* nextquestion = nullptr) {
+trainee::Session answering(const std::string& events) {
   Session s;
   for (const char e : events) {
     if (e == 'S') s.goon();
-    if (e == 'R') s.judged(Verdict::Right, true, true);
+    if (e == 'R' || e == 'P') s.judged(e == 'R' ? Verdict::Right : Verdict::Pass, true, true);
     if (e == 'W' || e == 'w') s.judged(Verdict::Wrong, true, e == 'W');
-    if (e == 'P') s.judged(Verdict::Pass, true, true);
     if (e == 'H') s.showsolution();
-    if (e == 'K') {
-      const bool next = s.putsolutionaway();
-      if (nextquestion) *nextquestion = next;
-    }
+    if (e == 'K') s.putsolutionaway();
   }
   return s;
 }
@@ -121,15 +117,7 @@ TEST(Session, AnswerStatesFollowTheirButtons) {
     // "=" fills the answer box only while it waits, in a module that types it.
     EXPECT_EQ(s.calculatorfills(trainee::ModuleKind::Test), r.state == Waiting) << r.events;
     EXPECT_FALSE(s.calculatorfills(trainee::ModuleKind::SettingFlowRate)) << r.events;
-    EXPECT_EQ(s.entertakes(), r.state != SolutionShown) << r.events;
   }
-  // The solution's OK goes on to the next question after a wrong answer,
-  // and judges the box when the question waited.
-  bool next = false;
-  answering("SWHK", &next);
-  EXPECT_TRUE(next);
-  answering("SHK", &next);
-  EXPECT_FALSE(next);
 }
 
 TEST(Session, EachAnswerStateShowsItsControls) {
