@@ -26,13 +26,9 @@ void tellunstorable(QWidget* box, const QString& character) {
   ui::showbox(box->window(), ui::unstorablemessage(character, APPTITLE), APPTITLE);
 }
 
-// A key that no box of the tool types: a character with Alt (an access key
-// that nothing answered), or one the tool's files cannot hold (told).
+// A key that no box of the tool types: a character the tool's files
+// cannot hold (told). One typed with Alt never reaches a box.
 bool refusedkey(QWidget* box, QKeyEvent* event) {
-  if (ui::altcharacter(event)) {
-    event->ignore();
-    return true;
-  }
   const QString bad = ui::unstorable(event->text());
   if (bad.isEmpty()) return false;
   tellunstorable(box, bad);
@@ -41,7 +37,6 @@ bool refusedkey(QWidget* box, QKeyEvent* event) {
 }  // namespace
 
 void storableonly(QLineEdit& box) {
-  ui::refusealtcharacters(box);
   ui::keepstorable(box, [&box](const QString& character) { tellunstorable(&box, character); });
 }
 

@@ -32,9 +32,13 @@ void loadlists(Quizwright& app) {
     if (!std::filesystem::exists(core::datapath(name), ec)) missing.push_back(name);
   }
   int failure = 0;
+  std::string failed;
   if (missing.empty())
-    core::loaddruglists(app.corestate.lists, core::Build::Tool, [&failure](int n) {
-      if (failure == 0) failure = n;
+    core::loadlistfiles(app.corestate.lists, core::Build::Tool, [&](int n, const char* file) {
+      if (failure == 0) {
+        failure = n;
+        failed = file;
+      }
     });
   if (missing.empty() && failure == 0) return;
   // Half a list is worse than none: the questions would draw from drugs
@@ -46,7 +50,7 @@ void loadlists(Quizwright& app) {
     showmessage(&app.start(), std::string(missing.size() == 1 ? "The drug list file " : "The drug list files ") +
                                   namelist(missing) + (missing.size() == 1 ? " is missing" : " are missing") + advice);
   } else {
-    showmessage(&app.start(), "The drug list files " + namelist(files) + " could not be read (error number " +
+    showmessage(&app.start(), "The drug list file " + failed + " could not be read (error number " +
                                   core::numtext(failure) + ")" + advice);
   }
 }

@@ -125,17 +125,60 @@ TEST_F(DrugEditor, EmptyDatabaseOpensOnABlankRecordWithTheListsFilled) {
   EXPECT_EQ(read("vqdbs1.idx") + read("vqdbs2.idx") + read("vqcat.idx"), "\r\n\r\n0\r\n");
 }
 
-TEST_F(DrugEditor, MissingCategoryFileIsReportedOnceAndTheListStartsEmpty) {
-  write("VQDBASE.FIL", records({1, 2}));
-  std::filesystem::remove(folder / "vqcat.idx");
-  frmDrugDatabase& e = open();
-  EXPECT_EQ(boxes, (std::vector<std::string>{"Drug Database: The drug category file vqcat.idx could not be read "
-                                             "(error 53: the file was not found). The editor opens with no categories."}));
-  EXPECT_EQ(e.Cbcategory->count(), 0);
-  EXPECT_EQ(e.Cbcategory->currentText(), "");
-  QTest::mouseClick(e.next[0], Qt::LeftButton);
-  EXPECT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(recordno(e), "1 / 2");
+// A missing or damaged category file is told once as the editor opens; it
+// keeps what could be read, a category typed then is kept on closing, and
+// the file is never replaced by one that names fewer categories.
+TEST_F(DrugEditor, DamagedCategoryFileIsToldOnceAndNeverLosesNames) {
+  const std::string one = "\"" + core::fixwidth("One", 20) + "\",1\r\n";
+  const std::string two = "\"" + core::fixwidth("Two", 20) + "\",2\r\n";
+  const std::string opioids1 = "1\r\n\"" + core::fixwidth("Opioids", 20) + "\",1\r\n";
+  const std::string opioids3 = "2\r\n" + one + "\"" + core::fixwidth("Opioids", 20) + "\",3\r\n";
+  const std::string start = "Drug Database: The drug category file vqcat.idx could not be read";
+  const std::string leaves = ". Closing the editor leaves the file as it is rather than write one that names fewer categories.";
+  const std::string created = "Drug Database: You have created a new category for this drug";
+  const struct {
+    const char* file;  // nullptr: missing
+    std::string told;  // empty: nothing
+    const char* items;
+    std::string after;  // vqcat.idx after closing; empty: as it was
+    std::string closing;
+  } rows[] = {
+      {nullptr, start + " (error 53: the file was not found). The editor opens with no categories.", "", opioids1, ""},
+      {"Categories\r\n", start + " (error 13: a value is not a number). The editor opens with no categories.", "",
+       opioids1, ""},
+      {"\xEF\xBB\xBF" "2\r\n", "", "One,Two", opioids3, ""},
+      {"Categories\r\n", start + " whole (error 13: a value is not a number): its count could not be read, and its 2 "
+       "categories were read line by line. The editor keeps the 2 it could read; drugs keep their category numbers" +
+       leaves, "One,Two", opioids3, ""},
+      {"3\r\n", start + " whole (error 62: the file ends too soon): of its 3 categories, numbers 2 and 3 in the file "
+       "could not be read. The editor keeps the 1 it could read; drugs keep their category numbers" + leaves,
+       "One", "", "Drug Database: The categories typed since the editor opened are not written to vqcat.idx, which is "
+       "left as it was so as not to lose the names it could not read."},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.told);
+    write("VQDBASE.FIL", records({1, 2}));
+    std::string bytes;
+    if (row.file == nullptr) {
+      std::filesystem::remove(folder / "vqcat.idx");
+    } else {
+      const std::string items = row.items;
+      bytes = row.file + (items.empty() ? "" : one) + (items == "One,Two" ? two : "");
+      write("vqcat.idx", bytes);
+    }
+    boxes.clear();
+    frmDrugDatabase& e = open();
+    EXPECT_EQ(boxes, row.told.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.told});
+    EXPECT_EQ(items(e.Cbcategory), row.items);
+    EXPECT_EQ(e.Cbcategory->currentText(), std::string(row.items) == "One,Two" ? "Two" : "");
+    e.Cbcategory->setEditText("Opioids");
+    QTest::mouseClick(e.Command1[2], Qt::LeftButton);
+    EXPECT_EQ(boxes.back(), created);
+    boxes.clear();
+    e.close();
+    EXPECT_EQ(boxes, row.closing.empty() ? std::vector<std::string>{} : std::vector<std::string>{row.closing});
+    EXPECT_EQ(read("vqcat.idx"), row.after.empty() ? bytes : row.after);
+  }
 }
 
 TEST_F(DrugEditor, MovesWrapAndOnlyChangedRecordsAreAskedAbout) {
@@ -440,15 +483,18 @@ TEST_F(DrugEditor, NumberBoxesTakeOnlyDigitsPointAndBlank) {
 
   // No box types a letter with Alt, and none takes a character that the
   // database cannot hold: it is refused with a message.
-  for (QLineEdit* box : {e.Text1, e.Text2[1], e.Dose[0], e.Cbcategory->lineEdit()}) {
+  // The category box hands keys to its own text box directly.
+  for (QWidget* box : std::initializer_list<QWidget*>{e.Text1, e.Text2[1], e.Dose[0], e.Cbcategory->lineEdit(),
+                                                     e.Cbcategory}) {
     SCOPED_TRACE(box->objectName().toStdString());
-    box->setText("12");
+    QLineEdit* line = box == e.Cbcategory ? e.Cbcategory->lineEdit() : qobject_cast<QLineEdit*>(box);
+    line->setText("12");
     boxes.clear();
     QTest::keyClick(box, Qt::Key_X, Qt::AltModifier);
     QInputMethodEvent foreign;
     foreign.setCommitString(QString::fromUtf8("\u0151"));
     QApplication::sendEvent(box, &foreign);
-    EXPECT_EQ(box->text(), "12");
+    EXPECT_EQ(line->text(), "12");
     EXPECT_EQ(boxes, (std::vector<std::string>{"Quizwright: The character \x93?\x94 cannot be stored by Quizwright. "
                                                "Please type it without that character."}));
   }

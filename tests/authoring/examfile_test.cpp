@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -64,6 +65,8 @@ class FileWork : public tooltest::ToolTest {
     dialogs.push_back(d.windowTitle().toStdString());
     if (auto* files = qobject_cast<QFileDialog*>(&d)) {
       filters.push_back(files->nameFilters());
+      if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        offered.push_back(ui::tofilename(name->text()));
       if (choose.empty()) return;  // cancelled
       if (!filter.isEmpty()) files->selectNameFilter(filter);
       files->selectFile(QString::fromStdString(choose.front()));
@@ -85,6 +88,7 @@ class FileWork : public tooltest::ToolTest {
   bool yes = true;     // the answer to the next Yes/No question
   QString filter;      // the file type the next file dialogs choose, if any
   std::vector<std::string> dialogs, questions;
+  std::vector<std::string> offered;  // the name in each file dialog's name box as it opened
   std::vector<QStringList> filters;
 };
 
@@ -281,6 +285,11 @@ TEST_F(FileWork, SaveAsCopiesTheTestAndEditsTheCopyInPlace) {
   EXPECT_EQ(read("notes.bak.txt").substr(0, 10), "untitled\r\n");
   EXPECT_EQ(read("Week 2.1.vqt"), before);
   EXPECT_EQ(exam->doc.filename, path("Week 2.1.vqt"));
+  // The Open dialog then offers the test saved, by its own name.
+  choose.clear();
+  exam->mnuopen[1]->trigger();
+  EXPECT_EQ(offered.back(), "Week 2.1.vqt");
+  EXPECT_EQ(exam->doc.filename, path("Week 2.1.vqt"));
 
   // From an earlier question, Save As writes the question in the boxes into
   // the copy, even when the test's own file cannot be written (a full
@@ -366,17 +375,23 @@ TEST_F(FileWork, LeavingAnUnsavedTestOffersToSaveIt) {
   EXPECT_EQ(status(), "1 / 1");
   EXPECT_TRUE(exam->mnusave[1]->isVisible());
 
-  // A folder or a missing folder is refused as an illegal name.
-  for (const std::string& bad : {path("nofolder/z.vqt"), path("dir.vqt")}) {
-    std::filesystem::create_directory(folder / "dir.vqt");
+  // A name that is not there is told and makes no file; a folder is refused
+  // as an illegal name. The editor stays on its test.
+  const std::string gone = " does not exist, so it was not opened. The editor stays on the test it had.";
+  std::filesystem::create_directory(folder / "dir.vqt");
+  for (const auto& [bad, told] : std::vector<std::pair<std::string, std::string>>{
+           {path("nofolder/z.vqt"), "The file " + path("nofolder/z.vqt") + gone},
+           {path("Week 3"), "The file " + path("Week 3") + gone},
+           {path("dir.vqt"), "Illegal file name"}}) {
     boxes.clear();
     choose = {bad};
     exam->mnuopen[1]->trigger();
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Quizwright: Illegal file name"})) << bad;
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Quizwright: " + told})) << bad;
     // After a Save dialog, the Open dialog has its own title again.
     EXPECT_EQ(dialogs.back(), "Open Test");
     EXPECT_EQ(exam->doc.filename, path("b.vqt"));
   }
+  EXPECT_FALSE(std::filesystem::exists(folder / "Week 3"));
   boxes.clear();
   choose = {path("nofolder/z.vqt")};
   exam->mnusave[0]->trigger();

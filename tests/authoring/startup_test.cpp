@@ -84,19 +84,36 @@ TEST_F(ToolTest, MissingOrBrokenDrugListsGiveEmptyListsAndOneMessage) {
   EXPECT_EQ(app->corestate.lists.ncategories, 0);
   EXPECT_EQ(app->corestate.lists.catname.size(), 51u);
 
-  // A list shorter than its count says: every list is emptied.
-  boxes.clear();
-  writedruglists();
-  write("vqdbs2.idx", "3\r\n2,2\r\n");
-  app = std::make_unique<authoring::Quizwright>();
-  authoring::Main(*app);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0],
-            "Quizwright: The drug list files vqdbs1.idx, vqdbs2.idx and vqcat.idx could not be read (error number "
-            "62). The drug lists are empty until the Drug Database editor rebuilds them: open it and close it again.");
-  EXPECT_EQ(app->corestate.lists.ntablets, 0);
-  EXPECT_EQ(app->corestate.lists.nfluids, 0);
-  EXPECT_TRUE(app->start().isVisible());
+  // A damaged list empties every list, and the message names the file; a
+  // byte-order mark before a count is no damage.
+  const std::string cats = "\"" + core::fixwidth("Antibiotics", 20) + "\",1\r\n";
+  const struct {
+    const char* file;
+    std::string bytes;
+    std::string told;  // empty: loaded
+  } rows[] = {
+      {"vqdbs2.idx", "3\r\n2,2\r\n", "vqdbs2.idx could not be read (error number 62)"},
+      {"vqcat.idx", "Categories\r\n" + cats, "vqcat.idx could not be read (error number 13)"},
+      {"vqcat.idx", "\xEF\xBB\xBF" "1\r\n" + cats, ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.bytes);
+    boxes.clear();
+    writedruglists();
+    write(row.file, row.bytes);
+    app = std::make_unique<authoring::Quizwright>();
+    authoring::Main(*app);
+    EXPECT_EQ(app->corestate.lists.ntablets, row.told.empty() ? 1 : 0);
+    EXPECT_EQ(app->corestate.lists.ncategories, row.told.empty() ? 1 : 0);
+    EXPECT_TRUE(app->start().isVisible());
+    if (row.told.empty()) {
+      EXPECT_TRUE(boxes.empty());
+      continue;
+    }
+    EXPECT_EQ(boxes, std::vector<std::string>{"Quizwright: The drug list file " + row.told +
+                                              ". The drug lists are empty until the Drug Database editor rebuilds "
+                                              "them: open it and close it again."});
+  }
 }
 
 // A rebuild whose renames broke off after the solid list is finished from
