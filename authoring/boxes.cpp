@@ -124,7 +124,18 @@ void TextBox::enforcelimit() {
   c.setPosition(static_cast<int>(std::min(same, kept_.size())));
   setTextCursor(c);
   limiting_ = false;
-  if (!bad.isEmpty()) tellunstorable(this, bad);
+  if (!bad.isEmpty()) {
+    tellunstorable(this, bad);
+  } else if (now.size() < kept_.size()) {
+    // A deletion that still makes the stored text longer: the teacher is
+    // told why the key did nothing.
+    ui::showbox(window(),
+                QStringLiteral("This cannot be deleted on its own: once the text is edited, each of its line breaks is "
+                               "stored as two characters, and it would then be longer than the %1 characters the box "
+                               "holds. Select more of it and delete that at once.")
+                    .arg(maxlength_),
+                APPTITLE);
+  }
 }
 
 LineBox::LineBox(int maxlength, QWidget* parent) : QLineEdit(parent) {

@@ -324,7 +324,8 @@ TEST_F(FileWork, TheUntitledTestItselfAndACancelledDialogLeaveEverything) {
   generate("2");
 
   // A cancelled Save dialog, a cancelled Open dialog and a text export
-  // (which does not hold the question in the boxes) leave the test unsaved.
+  // (which holds the question in the boxes, but not in a test file) leave
+  // the test unsaved.
   exam->doc.markchanged();
   choose.clear();
   exam->mnusave[0]->trigger();
@@ -333,8 +334,10 @@ TEST_F(FileWork, TheUntitledTestItselfAndACancelledDialogLeaveEverything) {
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 7);  // nothing new
   EXPECT_EQ(exam->doc.filename, "test.tmp");
+  exam->txtanswer->setText("99");
   choose = {path("print.txt")};
   exam->mnusave[0]->trigger();
+  EXPECT_NE(read("print.txt").find("\r\n2. " + core::fixwidth("99", 12) + "\r\n"), std::string::npos);
   EXPECT_TRUE(exam->doc.changed());
   // So quitting asks; Yes and a cancelled dialog keep the editor open.
   choose.clear();
