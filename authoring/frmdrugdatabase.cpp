@@ -270,10 +270,12 @@ void frmDrugDatabase::Form_Unload() {
   // A save that another program's change refused is offered once more on
   // the record counted afresh, so that closing does not lose the drug.
   if (db.unsaved()) tell(db.checksave(formvalues(), table_, [this] { return askforsave(); }));
-  const bool rebuilt = guarded("The drug lists could not be rebuilt", [this] {
+  bool kept = false;
+  const bool rebuilt = guarded("The drug lists could not be rebuilt", [this, &kept] {
     try {
       const int loaded = categories_.promised - static_cast<int>(categories_.lost.size());
-      if (db.rebuild(table_, categories_.held()) && table_.ncategories > loaded)
+      kept = db.rebuild(table_, categories_.held());
+      if (kept && table_.ncategories > loaded)
         tell({{std::string("The categories typed since the editor opened are not written to ") + core::CATEGORY_FILE +
                    ", which is left as it was so as not to lose the names it could not read.",
                DRUGTITLE, false}});
@@ -283,7 +285,7 @@ void frmDrugDatabase::Form_Unload() {
                         "it next starts", e)});
     }
   });
-  if (rebuilt) readdruglists(app_);
+  if (rebuilt) readdruglists(app_, kept);
   app_.start().show();
 }
 

@@ -6,6 +6,7 @@
 
 #include "authoring/app.h"
 #include "authoring/frmstart.h"
+#include "authoring/model/drugdatabase.h"
 #include "core/errors.h"
 #include "core/files.h"
 #include "core/settings.h"
@@ -24,7 +25,7 @@ std::string namelist(const std::vector<std::string>& names) {
   return out;
 }
 
-void loadlists(Quizwright& app) {
+void loadlists(Quizwright& app, bool categoriestold) {
   const std::vector<std::string> files = {core::SOLID_INDEX, core::FLUID_INDEX, core::CATEGORY_FILE};
   std::vector<std::string> missing;
   for (const std::string& name : files) {
@@ -33,14 +34,28 @@ void loadlists(Quizwright& app) {
   }
   int failure = 0;
   std::string failed;
+  bool indexfailed = false;
   if (missing.empty())
     core::loadlistfiles(app.corestate.lists, core::Build::Tool, [&](int n, const char* file) {
       if (failure == 0) {
         failure = n;
         failed = file;
       }
+      if (std::string(file) != core::CATEGORY_FILE) indexfailed = true;
     });
   if (missing.empty() && failure == 0) return;
+  if (missing.empty() && !indexfailed) {
+    // Only the category file is damaged: the drug lists hold, and the
+    // categories read whole are kept, as the drug editor keeps them; drugs
+    // of a category that was lost are offered under none.
+    loadcategorytable(app.corestate.lists);
+    if (!categoriestold)
+      showmessage(&app.start(), "The drug list file " + failed + " could not be read whole (error number " +
+                                    core::numtext(failure) +
+                                    "). The categories that could be read are kept; the Drug Database editor says "
+                                    "which were lost.");
+    return;
+  }
   // Half a list is worse than none: the questions would draw from drugs
   // that do not match their categories.
   app.corestate.lists = core::emptydruglists(core::Build::Tool);
@@ -57,7 +72,7 @@ void loadlists(Quizwright& app) {
 
 }  // namespace
 
-void readdruglists(Quizwright& app) { loadlists(app); }
+void readdruglists(Quizwright& app, bool categoriestold) { loadlists(app, categoriestold); }
 
 void Main(Quizwright& app) {
   core::fillpreptables(app.corestate.tables);
@@ -74,7 +89,7 @@ void Main(Quizwright& app) {
   // before they are read, and temporary files left by writers that are
   // gone are removed.
   core::tidyworkdir();
-  loadlists(app);
+  loadlists(app, false);
 }
 
 }  // namespace authoring

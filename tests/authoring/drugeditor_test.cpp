@@ -119,10 +119,23 @@ TEST_F(DrugEditor, EmptyDatabaseOpensOnABlankRecordWithTheListsFilled) {
                                              "Drug Database: At least one dose must be included!"}));
   EXPECT_EQ(recordno(e), "1 / 1");
   EXPECT_TRUE(asked.empty());
+  // Two new drugs, one after the other: each is saved as the next is begun.
+  boxes.clear();
+  for (const char* newdrug : {"Alpha", "Beta"}) {
+    e.Text1->setText(QString::fromLatin1(newdrug));
+    e.Text3[0]->setText("5");
+    e.Text3[1]->setText("20");
+    e.Dose[0]->setText("10");
+    QTest::mouseClick(e.next[1], Qt::LeftButton);
+  }
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(asked, std::vector<std::string>(2, CHANGED));
+  EXPECT_EQ(recordno(e), "3 / 3");
   QTest::mouseClick(e.Quit, Qt::LeftButton);
   EXPECT_FALSE(app->drugdatabaseloaded());
   EXPECT_TRUE(app->start().isVisible());
-  EXPECT_EQ(read("vqdbs1.idx") + read("vqdbs2.idx") + read("vqcat.idx"), "\r\n\r\n0\r\n");
+  EXPECT_EQ(read("VQDBASE.FIL").size(), 2 * 240u);
+  EXPECT_EQ(read("vqdbs1.idx") + read("vqdbs2.idx") + read("vqcat.idx"), "2\r\n1,0\r\n2,0\r\n\r\n0\r\n");
 }
 
 // A missing or damaged category file is told once as the editor opens; it

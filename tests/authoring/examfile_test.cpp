@@ -306,6 +306,14 @@ TEST_F(FileWork, SaveAsCopiesTheTestAndEditsTheCopyInPlace) {
   EXPECT_EQ(read("copy.vqt"), before.substr(0, 2 * 2012 - 12) + core::fixwidth("7", 12) + before.substr(2 * 2012));
   EXPECT_EQ(status(), "3 / 3");
   EXPECT_EQ(exam->Txtquestion[0]->text().toStdString(), core::rtrim(record(before, 4).substr(0, 800)));
+  // On the last question, the copy holds the edit in the boxes, and the
+  // boxes keep it.
+  exam->txtanswer->setText("8");
+  choose = {path("last.vqt")};
+  exam->mnusave[0]->trigger();
+  EXPECT_EQ(read("last.vqt").substr(3 * 2012 + 2000), core::fixwidth("8", 12));
+  EXPECT_EQ(exam->txtanswer->text(), "8");
+  EXPECT_EQ(status(), "3 / 3");
 }
 
 TEST_F(FileWork, TheUntitledTestItselfAndACancelledDialogLeaveEverything) {

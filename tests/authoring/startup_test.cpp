@@ -84,17 +84,23 @@ TEST_F(ToolTest, MissingOrBrokenDrugListsGiveEmptyListsAndOneMessage) {
   EXPECT_EQ(app->corestate.lists.ncategories, 0);
   EXPECT_EQ(app->corestate.lists.catname.size(), 51u);
 
-  // A damaged list empties every list, and the message names the file; a
+  // A damaged index empties every list, and the message names the file; a
+  // damaged category file keeps the lists and the categories read whole; a
   // byte-order mark before a count is no damage.
   const std::string cats = "\"" + core::fixwidth("Antibiotics", 20) + "\",1\r\n";
+  const std::string empty = ". The drug lists are empty until the Drug Database editor rebuilds them: open it and "
+                            "close it again.";
+  const std::string kept = "). The categories that could be read are kept; the Drug Database editor says which were lost.";
   const struct {
     const char* file;
     std::string bytes;
+    int ntablets, ncategories;
     std::string told;  // empty: loaded
   } rows[] = {
-      {"vqdbs2.idx", "3\r\n2,2\r\n", "vqdbs2.idx could not be read (error number 62)"},
-      {"vqcat.idx", "Categories\r\n" + cats, "vqcat.idx could not be read (error number 13)"},
-      {"vqcat.idx", "\xEF\xBB\xBF" "1\r\n" + cats, ""},
+      {"vqdbs2.idx", "3\r\n2,2\r\n", 0, 0, "vqdbs2.idx could not be read (error number 62)" + empty},
+      {"vqcat.idx", "Categories\r\n" + cats, 1, 1, "vqcat.idx could not be read whole (error number 13" + kept},
+      {"vqcat.idx", "3\r\n" + cats + "\"Lost\",x", 1, 1, "vqcat.idx could not be read whole (error number 62" + kept},
+      {"vqcat.idx", "\xEF\xBB\xBF" "1\r\n" + cats, 1, 1, ""},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.bytes);
@@ -103,16 +109,12 @@ TEST_F(ToolTest, MissingOrBrokenDrugListsGiveEmptyListsAndOneMessage) {
     write(row.file, row.bytes);
     app = std::make_unique<authoring::Quizwright>();
     authoring::Main(*app);
-    EXPECT_EQ(app->corestate.lists.ntablets, row.told.empty() ? 1 : 0);
-    EXPECT_EQ(app->corestate.lists.ncategories, row.told.empty() ? 1 : 0);
+    EXPECT_EQ(app->corestate.lists.ntablets, row.ntablets);
+    EXPECT_EQ(app->corestate.lists.ncategories, row.ncategories);
+    EXPECT_EQ(app->corestate.lists.catname[1], row.ncategories ? core::fixwidth("Antibiotics", 20) : std::string(20, ' '));
     EXPECT_TRUE(app->start().isVisible());
-    if (row.told.empty()) {
-      EXPECT_TRUE(boxes.empty());
-      continue;
-    }
-    EXPECT_EQ(boxes, std::vector<std::string>{"Quizwright: The drug list file " + row.told +
-                                              ". The drug lists are empty until the Drug Database editor rebuilds "
-                                              "them: open it and close it again."});
+    EXPECT_EQ(boxes, row.told.empty() ? std::vector<std::string>{}
+                                      : std::vector<std::string>{"Quizwright: The drug list file " + row.told});
   }
 }
 
@@ -141,6 +143,7 @@ TEST_F(ToolTest, ARebuildCutOffPartWayIsFinishedBeforeTheListsAreRead) {
 
 TEST_F(ToolTest, YesNoAnswersOnlyByItsButtonsAndGrowsForALongQuestion) {
   std::vector<std::string> asked;
+  std::vector<int> heights;
   int press = 0;  // 0 Yes, 1 No
   onmodal = [&](QDialog& d) {
     auto& w = dynamic_cast<authoring::Frmsave&>(d);
@@ -157,18 +160,22 @@ TEST_F(ToolTest, YesNoAnswersOnlyByItsButtonsAndGrowsForALongQuestion) {
     EXPECT_LE(w.Label1->heightForWidth(w.Label1->width()), w.Label1->height());
     EXPECT_LE(w.Label1->geometry().bottom(), w.Command1[0]->y());
     EXPECT_LE(w.Command1[0]->geometry().bottom(), w.height());
+    heights.push_back(w.height());
     QTest::mouseClick(w.Command1[press], Qt::LeftButton);
   };
   press = 1;
   EXPECT_FALSE(app->askyesno(nullptr, "Second?"));
   press = 0;
   EXPECT_TRUE(app->askyesno(nullptr, "The file \"a&b\" <x> already exists."));
-  const std::string path = "/home/teacher/" + std::string(260, 'p') + "/week 2.vqt";
+  const std::string path = "/home/teacher/" + std::string(600, 'p') + "/week 2.vqt";
   EXPECT_TRUE(app->askyesno(nullptr, "The file " + path + " already exists. Would you like to use this file"));
   press = 1;
   EXPECT_FALSE(app->askyesno(nullptr, "Fifth?"));
   EXPECT_EQ(asked[1], "The file \"a&b\" <x> already exists.");
   EXPECT_EQ(asked.size(), 4u);
+  // Only the long question made the window grow.
+  EXPECT_EQ(heights[0], heights[3]);
+  EXPECT_GT(heights[2], heights[0]);
 }
 
 }  // namespace
