@@ -1,5 +1,6 @@
 #include "authoring/startup.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -32,15 +33,14 @@ void loadlists(Quizwright& app, bool categoriestold) {
     std::error_code ec;
     if (!std::filesystem::exists(core::datapath(name), ec)) missing.push_back(name);
   }
+  // The first failure's number, and every file that failed.
   int failure = 0;
-  std::string failed;
+  std::vector<std::string> failed;
   bool indexfailed = false;
   if (missing.empty())
     core::loadlistfiles(app.corestate.lists, core::Build::Tool, [&](int n, const char* file) {
-      if (failure == 0) {
-        failure = n;
-        failed = file;
-      }
+      if (failure == 0) failure = n;
+      if (std::find(failed.begin(), failed.end(), file) == failed.end()) failed.emplace_back(file);
       if (std::string(file) != core::CATEGORY_FILE) indexfailed = true;
     });
   if (missing.empty() && failure == 0) return;
@@ -50,7 +50,7 @@ void loadlists(Quizwright& app, bool categoriestold) {
     // of a category that was lost are offered under none.
     loadcategorytable(app.corestate.lists);
     if (!categoriestold)
-      showmessage(&app.start(), "The drug list file " + failed + " could not be read whole (error number " +
+      showmessage(&app.start(), "The drug list file " + namelist(failed) + " could not be read whole (error number " +
                                     core::numtext(failure) +
                                     "). The categories that could be read are kept; the Drug Database editor says "
                                     "which were lost.");
@@ -61,13 +61,12 @@ void loadlists(Quizwright& app, bool categoriestold) {
   app.corestate.lists = core::emptydruglists(core::Build::Tool);
   const std::string advice =
       ". The drug lists are empty until the Drug Database editor rebuilds them: open it and close it again.";
-  if (!missing.empty()) {
-    showmessage(&app.start(), std::string(missing.size() == 1 ? "The drug list file " : "The drug list files ") +
-                                  namelist(missing) + (missing.size() == 1 ? " is missing" : " are missing") + advice);
-  } else {
-    showmessage(&app.start(), "The drug list file " + failed + " could not be read (error number " +
-                                  core::numtext(failure) + ")" + advice);
-  }
+  const std::vector<std::string>& named = missing.empty() ? failed : missing;
+  const bool one = named.size() == 1;
+  const std::string what = !missing.empty() ? (one ? " is missing" : " are missing")
+                                            : " could not be read (error number " + core::numtext(failure) + ")";
+  showmessage(&app.start(), std::string(one ? "The drug list file " : "The drug list files ") + namelist(named) +
+                                what + advice);
 }
 
 }  // namespace

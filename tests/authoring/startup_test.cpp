@@ -151,8 +151,9 @@ TEST_F(ToolTest, YesNoAnswersOnlyByItsButtonsAndGrowsForALongQuestion) {
     EXPECT_EQ(w.Command1[0]->text(), "&Yes");
     EXPECT_EQ(w.Command1[1]->text(), "&No");
     // Neither Escape nor the window system's close answers for the user,
-    // and the title bar has no close box.
-    EXPECT_FALSE(w.windowFlags() & Qt::WindowCloseButtonHint);
+    // and the window has no title bar for a window manager to put buttons on.
+    EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(w.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint | Qt::WindowTitleHint));
     QTest::keyClick(&w, Qt::Key_Escape);
     w.close();
     EXPECT_TRUE(w.isVisible());
