@@ -55,7 +55,8 @@ std::string categoryfailure(const CategoryLoad& load) {
   if (load.promised == 0) return start + error + ". The editor opens with no categories.";
   std::string text = start + " whole" + error + ": ";
   if (load.lost.empty()) {
-    text += "its count could not be read, and its " + std::to_string(load.promised) + " categories were read line by line. ";
+    text += "its count could not be read, and its " + std::to_string(load.promised) +
+            (load.promised == 1 ? " category was" : " categories were") + " read line by line. ";
   } else {
     std::string which;
     for (std::size_t i = 0; i < load.lost.size(); ++i) {

@@ -120,6 +120,10 @@ TEST_F(DrugDatabaseFiles, CategoryTableReloadsWhatCanBeRead) {
       {"2\r\n", {}, {}, 2,
        "The drug category file vqcat.idx could not be read whole (error 62: the file ends too soon): of its 2 categories, numbers 1 and 2 "
        "in the file could not be read. The editor opens with no categories" + leaves},
+      {"Count\r\n\"Analgesics          \",3\r\n", {"Analgesics"}, {3}, 1,
+       "The drug category file vqcat.idx could not be read whole (error 13: a value is not a number): its count could "
+       "not be read, and its 1 category was read line by line. The editor keeps the 1 it could read; drugs keep "
+       "their category numbers" + leaves},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.file);
