@@ -447,13 +447,13 @@ TEST_F(DrugFiles, DamagedListsAreReportedOncePerFileAndKeepWhatCanBeRead) {
     loaddruglists(l, Build::Trainee, [&](int e) { errors.push_back(e); });
     EXPECT_EQ(errors, row.errors);
     EXPECT_EQ(l.ntablets + 1, static_cast<int>(row.tabrec.size()));
+    EXPECT_EQ(l.selected.size(), std::max(row.tabrec.size(), row.fluidrec.size()));
     EXPECT_EQ(l.tabrec, row.tabrec);
     EXPECT_EQ(l.tabcat, row.tabcat);
     EXPECT_EQ(l.fluidrec, row.fluidrec);
     EXPECT_EQ(l.fluidcat, row.fluidcat);
     EXPECT_EQ(l.catname, row.catname);
     EXPECT_EQ(l.catnum, row.catnum);
-    EXPECT_EQ(l.selected.size(), std::max(row.tabrec.size(), row.fluidrec.size()));
   }
 }
 
