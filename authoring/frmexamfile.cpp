@@ -130,6 +130,7 @@ void Frmexam::mnuopen_Click(int index) {
       filefailed("The new test's description could not be written to", e,
                  "It is written again when the description dialog next closes.");
     }
+    tellunlocked();
     showquestion1();
     buttonstatus();
     Txtquestion[0]->setFocus();
@@ -143,8 +144,8 @@ void Frmexam::mnuopen_Click(int index) {
   if (name.empty()) return;
   try {
     trialopen(name);
-  } catch (const core::FileError&) {
-    showmessage(this, "Illegal file name");
+  } catch (const core::FileError& e) {
+    showmessage(this, openfailure(name, ui::toansi(ui::fromfilename(name)), e));
     return;
   }
   if (!openfile(name)) return;
@@ -156,10 +157,11 @@ bool Frmexam::openfile(const std::string& myfilename) {
   if (!savetruefalse()) return false;
   try {
     doc.opentest(myfilename);
-  } catch (const core::FileError&) {
-    showmessage(this, "Illegal file name");
+  } catch (const core::FileError& e) {
+    showmessage(this, openfailure(myfilename, ui::toansi(ui::fromfilename(myfilename)), e));
     return false;
   }
+  tellunlocked();
   showquestion1();
   buttonstatus();
   Txtquestion[0]->setFocus();
@@ -215,7 +217,10 @@ bool Frmexam::saveas() {
       showmessage(this, "The test could not be saved to the file " + ui::toansi(ui::fromfilename(name)) + " " +
                             saved.note + ". The file was not saved.");
       return false;
-    case SaveAsResult::saved: showquestion1(); return true;
+    case SaveAsResult::saved:
+      tellunlocked();
+      showquestion1();
+      return true;
     default: return true;
   }
 }

@@ -639,6 +639,9 @@ TEST_F(Folder, ReadsAndWritesWaitForALockHeldByAnotherProgram) {
       {"record 2, on a server without locks", 240, 240, ENOLCK, {}},
       {"record 2, on a server that refuses them", 240, 240, EINVAL, {}},
   };
+  // A window is told when a wait starts and when it ends, once each.
+  std::string told;
+  setlockwaitnotice([&told](bool waiting) { told += waiting ? "wait " : "done"; });
   for (const Row& row : rows) {
     SCOPED_TRACE(row.held);
     put("VQDBASE.FIL", std::string(240 * 3, 'a'));
@@ -652,7 +655,9 @@ TEST_F(Folder, ReadsAndWritesWaitForALockHeldByAnotherProgram) {
       SCOPED_TRACE(ops[i].first);
       const bool fails = std::find(row.failing.begin(), row.failing.end(), static_cast<int>(i)) != row.failing.end();
       filecounts() = {};
+      told.clear();
       EXPECT_EQ(errorof(ops[i].second), fails ? 75 : 0);
+      EXPECT_EQ(told, fails ? "wait done" : "");
       EXPECT_EQ(filecounts().lockwaited, fails ? seconds(3) : seconds(0));
       EXPECT_EQ(filecounts().lockpauses > 0, fails);
     }
@@ -668,4 +673,5 @@ TEST_F(Folder, ReadsAndWritesWaitForALockHeldByAnotherProgram) {
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
   }
+  setlockwaitnotice(nullptr);
 }
