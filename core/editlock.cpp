@@ -72,6 +72,19 @@ std::shared_ptr<EditLock> EditLock::take(const std::string& name) {
   // of the file during it.
   for (int attempt = 0; attempt < 100; ++attempt) {
     const int fd = ::open(lock->path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    if (fd < 0 && (errno == EACCES || errno == EPERM)) {
+      // Another user's lock file that this user may only read: it is
+      // asked whether it is held; if not, the file is used without a lock.
+      if (const int seen = ::open(lock->path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC); seen >= 0) {
+        struct flock l {};
+        l.l_type = F_WRLCK;
+        l.l_whence = SEEK_SET;
+        const bool held = ::fcntl(seen, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
+        const std::string machine = held ? holder(seen) : std::string();
+        ::close(seen);
+        if (held) throw FileInUse(datapath(name).string() + ": in use by another editor", machine);
+      }
+    }
     // No lock file can be made here (a read-only folder, a name too long,
     // something else of that name): the folder is used as without locks.
     if (fd < 0) return lock;
@@ -100,7 +113,11 @@ std::shared_ptr<EditLock> EditLock::take(const std::string& name) {
       ::close(fd);
       continue;
     }
-    // The holder's machine, for a refused editor's message.
+    // Every user of the folder may take the lock after this one; the file
+    // holds nothing but the holder's machine, for a refused editor's message.
+    if (::fchmod(fd, 0666) != 0) {
+      // Another user's file: its mode stays.
+    }
     const std::string machine = thismachine() + "\n";
     if (::ftruncate(fd, 0) != 0 || putdown(fd, machine, 0, std::nullopt) != 0) {
       // The lock holds all the same; only the machine is not told.

@@ -25,6 +25,7 @@
 #include <iterator>
 
 #include "core/drug.h"
+#include "core/editlock.h"
 #include "core/errors.h"
 
 using namespace core;
@@ -674,4 +675,70 @@ TEST_F(Folder, ReadsAndWritesWaitForALockHeldByAnotherProgram) {
     ::waitpid(holder, nullptr, 0);
   }
   setlockwaitnotice(nullptr);
+}
+
+// One editor per file: the second taker of a file's editing lock is
+// refused, whoever and wherever it is, and is told the holder's machine.
+TEST_F(Folder, EditLocksKeepOutEveryOtherEditor) {
+  char host[256] = {};
+  ::gethostname(host, sizeof host - 1);
+  auto outcome = [](const std::string& name) -> std::string {
+    try {
+      const auto lock = EditLock::take(name);
+      return lock->held() ? "held" : lock->nolocks() ? "no locks" : "unheld";
+    } catch (const FileInUse& e) {
+      return "in use on " + e.machine();
+    }
+  };
+  put("t.vqt", "");
+  fs::create_symlink("t.vqt", dir_ / "link.vqt");
+  fs::create_directory(dir_ / "ro");
+  const std::string inuse = "in use on " + std::string(host);
+  const struct {
+    const char* what;
+    std::function<std::string()> second;  // what the second taker meets
+    std::string expected;
+  } rows[] = {
+      {"the same name", [&] { return outcome("t.vqt"); }, inuse},
+      {"another spelling, a link", [&] { return outcome("link.vqt"); }, inuse},
+      {"another process", [&] { return unprivileged({}, [&] { return outcome("t.vqt") == inuse; }) == 0 ? inuse : "?"; },
+       inuse},
+      {"another user, who may only read the lock file",
+       [&] {
+         fs::permissions(lockfilename("t.vqt"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                                   fs::perms::others_read);
+         return unprivileged({}, [&] { return outcome("t.vqt") == inuse; }) == 0 ? inuse : "?";
+       },
+       inuse},
+      {"a file system without locks",
+       [&] {
+         WriteFaults f;
+         f.lockerror = ENOLCK;
+         setwritefaults(f);
+         const std::string got = outcome("other.vqt");
+         setwritefaults({});
+         return got;
+       },
+       "no locks"},
+      {"a folder where no lock file can be made",
+       [&] {
+         fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+         return unprivileged({}, [&] { return outcome("ro/x.vqt") == "unheld"; }) == 0 ? "unheld" : "?";
+       },
+       "unheld"},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.what);
+    auto first = EditLock::take("t.vqt");
+    ASSERT_TRUE(first->held());
+    EXPECT_EQ(get(fs::path(lockfilename("t.vqt")).filename().string()), std::string(host) + "\n");
+    EXPECT_EQ(row.second(), row.expected);
+    first.reset();
+    // Let go, the lock file is gone and the next taker holds the file.
+    EXPECT_FALSE(fs::exists(lockfilename("t.vqt")));
+    EXPECT_EQ(outcome("t.vqt"), "held");
+  }
+  // A lock file left by a program that was killed holds nothing.
+  put(".t.vqt.lock", "gone-pc\n");
+  EXPECT_EQ(outcome("t.vqt"), "held");
 }
