@@ -21,6 +21,7 @@
 #include "trainee/frmprogress.h"
 #include "trainee/frmquestion.h"
 #include "trainee/helptext.h"
+#include "trainee/model/modulekind.h"
 #include "core/ui/panel.h"
 #include "trainee/results.h"
 
@@ -172,18 +173,19 @@ void frmmenu::startmodule() {
   if (nomatch_) return;
   auto& lists = app_.corestate.lists;
   const int modnum = app_.modnum;
+  const ModuleKind kind = modulekind(modnum);
   const auto ticked = [this](int i) {
     return static_cast<std::size_t>(i - 1) < mnudc.size() && mnudc[static_cast<std::size_t>(i - 1)]->isChecked();
   };
-  if (modnum == 4 && !core::collectcandidates(lists, core::QuestionKind::Tablet, ticked)) {
+  if (kind == ModuleKind::Tablets && !core::collectcandidates(lists, core::QuestionKind::Tablet, ticked)) {
     ui::showbox(this, QString::fromLatin1(core::NOTABLETS), APPTITLE);
     return;
   }
-  if (modnum == 6 && !core::collectcandidates(lists, core::QuestionKind::Fluid, ticked)) {
+  if (kind == ModuleKind::Fluids && !core::collectcandidates(lists, core::QuestionKind::Fluid, ticked)) {
     ui::showbox(this, QString::fromLatin1(core::NOFLUIDS), APPTITLE);
     return;
   }
-  if (modnum < 1 || modnum >= static_cast<int>(app_.modules.modintro.size())) return;
+  if (kind == ModuleKind::None || static_cast<std::size_t>(modnum) >= app_.modules.modintro.size()) return;
   if (app_.modules.modintro[static_cast<std::size_t>(modnum)].empty()) return;
   ui::showactive(app_.question());
   hide();
@@ -202,7 +204,8 @@ void frmmenu::Lstmodules_DblClick() {
 }
 
 void frmmenu::cmdaccept_Click() {
-  if (app_.modnum == 0) Lstmodules->setCurrentRow(0);
+  // No module chosen yet: the first is.
+  if (modulekind(app_.modnum) == ModuleKind::None) Lstmodules->setCurrentRow(0);
   findmodule();
   startmodule();
 }

@@ -93,7 +93,10 @@ have answered.</p>
 calculator. It has the four functions +, -, X and / and works strictly from
 left to right, as a pocket calculator does: 2 + 3 X 4 gives 20. <b>C</b>
 clears everything and <b>CE</b> the number being typed. <b>=</b> shows the
-result and also copies it into the answer box, ready for <b>Answer</b>.</p>
+result and also copies it into the answer box, ready for <b>Answer</b> (a
+whole number goes in without its point: 12, not 12.). While a worked solution
+covers the answer box, <b>=</b> leaves the box as it is and the result stays in
+the calculator.</p>
 <p>From the keyboard: Shift+Tab from the answer box reaches the calculator
 picture, and Space or Enter opens or closes it. In the calculator the
 digits, the point, +, -, * (or X) and / press its keys, Enter or = presses
