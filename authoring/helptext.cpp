@@ -41,9 +41,9 @@ keeps at least one question.</li>
 </ul>
 <p>Press Tab to move between the boxes and buttons, and Enter or the space
 bar to press the button you are on. In the <b>File</b> menu, Open Test and
-Text File Options share the letter O, so O only moves the highlight: pressed
-once it goes to Open Test, pressed again to Text File Options; Enter then
-opens a test or shows the text file options. The <b>Edit</b> menu
+Text File Options share the letter O: pressed once, O only moves the
+highlight to Open Test, which Enter then opens; pressed again, it opens
+Text File Options at once. The <b>Edit</b> menu
 cuts, copies and pastes the selected text of the box you are typing in.</p>
 <p>A new test is built in the working file test.tmp, which is removed when
 the editor closes: save it as a test file from the <b>File</b> menu to keep

@@ -36,6 +36,20 @@ bool istextname(const std::string& name) {
   return name.size() >= 4 && core::upper(name.substr(name.size() - 4)) == ".TXT";
 }
 
+bool present(const std::string& name) {
+  std::error_code ec;
+  return !name.empty() && fs::exists(core::datapath(name), ec);
+}
+
+std::string offeredname(const std::string& name) {
+  if (name.empty()) return {};
+  for (const std::string& candidate : {withextension(name, false), name}) {
+    std::error_code ec;
+    if (fs::is_regular_file(core::datapath(candidate), ec)) return candidate;
+  }
+  return {};
+}
+
 bool samefile(const std::string& a, const std::string& b) {
   if (a.empty() || b.empty()) return false;
   std::error_code ec;
@@ -62,7 +76,7 @@ OpenedTest readtestfile(const std::string& name) {
 std::string openfailure(const std::string& name, const std::string& shown, const core::FileError& e) {
   const std::string file = "The file " + shown;
   if (const auto* inuse = dynamic_cast<const core::FileInUse*>(&e))
-    return file + " " + inuse->inuse() + ". It has not been opened; the editor stays on the test it had.";
+    return file + " " + inuse->inuse() + ", so it was not opened. The editor stays on the test it had.";
   std::error_code ec;
   const fs::file_status st = name.empty() ? fs::file_status() : fs::status(core::datapath(name), ec);
   const char* what = nullptr;

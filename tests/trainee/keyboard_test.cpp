@@ -236,6 +236,7 @@ TEST_F(Keyboard, LogonWithTheKeyboardAlone) {
     type(d, QStringLiteral("AB12"));
     press(d, Qt::Key_Tab);
     type(d, QStringLiteral("Jo"));
+    press(d, Qt::Key_X, Qt::AltModifier);  // an access key that nothing answers types nothing
     EXPECT_EQ(logon.TxtID->text(), "AB12");
     EXPECT_EQ(logon.Txtname->text(), "Jo");
     press(d, Qt::Key_Tab);
