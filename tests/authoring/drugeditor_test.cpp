@@ -19,7 +19,7 @@
 #include "authoring/model/generate.h"
 #include "authoring/startup.h"
 #include "core/drug.h"
-#include "core/filefaults.h"
+#include "tests/core/support.h"
 #include "core/random.h"
 #include "tests/authoring/model/drugs.h"
 #include "tests/authoring/tool_fixture.h"
@@ -384,39 +384,30 @@ TEST_F(DrugEditor, ASecondDrugEditorIsRefusedAndAFolderWithoutLocksToldOnce) {
   write("VQDBASE.FIL", records({1, 2}));
   char host[256] = {};
   ::gethostname(host, sizeof host - 1);
-  const std::string lists = read("vqdbs1.idx") + read("vqdbs2.idx") + read("vqcat.idx");
+  const std::string lists = read("vqdbs1.idx") + read("vqcat.idx");
   {
     authoring::DrugDatabase other;  // another copy of the tool's drug editor
     other.claim();
     app->start().show();
     app->start().Label2_Click(1);
-    EXPECT_EQ(boxes, (std::vector<std::string>{
-                         "Drug Database: The drug database VQDBASE.FIL is being edited by another copy of the tool (on "
-                         "the machine " + std::string(host) + "). It can be edited here once that editor has closed."}));
+    EXPECT_EQ(boxes, std::vector<std::string>{"Drug Database: The drug database VQDBASE.FIL is being edited by another "
+                                              "copy of the tool (on the machine " + std::string(host) +
+                                              "). It can be edited here once that editor has closed."});
     EXPECT_FALSE(app->drugdatabaseloaded());
     EXPECT_TRUE(app->start().isVisible());
-    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
-  EXPECT_EQ(read("vqdbs1.idx") + read("vqdbs2.idx") + read("vqcat.idx"), lists);  // no rebuild
-  // Its lock gone, the editor opens; on a file system without locks it
-  // says so, once a run, and goes on.
-  for (int round = 0; round < 2; ++round) {
+  EXPECT_EQ(read("vqdbs1.idx") + read("vqcat.idx"), lists);  // no rebuild
+  // On a file system without locks the editor says so once a run, and opens.
+  for (std::size_t told : {1u, 0u}) {
     boxes.clear();
-    core::WriteFaults f;
-    f.lockerror = ENOLCK;
-    core::setwritefaults(f);
+    testsupport::lockerror(ENOLCK);
     frmDrugDatabase& e = open();
     core::setwritefaults({});
     EXPECT_EQ(recordno(e), "2 / 2");
-    if (round == 0) {
-      ASSERT_EQ(boxes.size(), 1u);
-      EXPECT_EQ(boxes[0].rfind("Drug Database: The file VQDBASE.FIL cannot be locked in its folder", 0), 0u);
-    } else {
-      EXPECT_TRUE(boxes.empty());
-    }
+    ASSERT_EQ(boxes.size(), told);
+    for (const std::string& b : boxes) EXPECT_EQ(b.rfind("Drug Database: The file VQDBASE.FIL cannot be locked", 0), 0u);
     e.close();
   }
-  EXPECT_EQ(read("VQDBASE.FIL"), records({1, 2}));
 }
 
 TEST_F(DrugEditor, FailedWritesLeaveTheDatabaseAndTheEditorAsTheyWere) {

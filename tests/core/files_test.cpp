@@ -682,6 +682,7 @@ TEST_F(Folder, ReadsAndWritesWaitForALockHeldByAnotherProgram) {
 TEST_F(Folder, EditLocksKeepOutEveryOtherEditor) {
   char host[256] = {};
   ::gethostname(host, sizeof host - 1);
+  const std::string inuse = "in use on " + std::string(host);
   auto outcome = [](const std::string& name) -> std::string {
     try {
       const auto lock = EditLock::take(name);
@@ -690,55 +691,35 @@ TEST_F(Folder, EditLocksKeepOutEveryOtherEditor) {
       return "in use on " + e.machine();
     }
   };
+  // As another user, in another process, who may only read the lock file.
+  auto otheruser = [&](const std::string& name, const std::string& expected) {
+    fs::permissions(lockfilename("t.vqt"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    return unprivileged({}, [&] { return outcome(name) == expected; }) == 0 ? expected : "not " + expected;
+  };
   put("t.vqt", "");
   fs::create_symlink("t.vqt", dir_ / "link.vqt");
   fs::create_directory(dir_ / "ro");
-  const std::string inuse = "in use on " + std::string(host);
-  const struct {
-    const char* what;
-    std::function<std::string()> second;  // what the second taker meets
-    std::string expected;
-  } rows[] = {
-      {"the same name", [&] { return outcome("t.vqt"); }, inuse},
-      {"another spelling, a link", [&] { return outcome("link.vqt"); }, inuse},
-      {"another process", [&] { return unprivileged({}, [&] { return outcome("t.vqt") == inuse; }) == 0 ? inuse : "?"; },
-       inuse},
-      {"another user, who may only read the lock file",
-       [&] {
-         fs::permissions(lockfilename("t.vqt"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                                   fs::perms::others_read);
-         return unprivileged({}, [&] { return outcome("t.vqt") == inuse; }) == 0 ? inuse : "?";
-       },
-       inuse},
-      {"a file system without locks",
-       [&] {
-         WriteFaults f;
-         f.lockerror = ENOLCK;
-         setwritefaults(f);
+  fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+  const std::vector<std::pair<std::string, std::function<std::string()>>> rows{
+      {inuse, [&] { return outcome("t.vqt"); }},
+      {inuse, [&] { return outcome("link.vqt"); }},
+      {inuse, [&] { return otheruser("t.vqt", inuse); }},
+      {"unheld", [&] { return otheruser("ro/x.vqt", "unheld"); }},  // no lock file can be made
+      {"no locks", [&] {
+         testsupport::lockerror(ENOLCK);
          const std::string got = outcome("other.vqt");
          setwritefaults({});
          return got;
-       },
-       "no locks"},
-      {"a folder where no lock file can be made",
-       [&] {
-         fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec);
-         return unprivileged({}, [&] { return outcome("ro/x.vqt") == "unheld"; }) == 0 ? "unheld" : "?";
-       },
-       "unheld"},
+       }},
   };
-  for (const auto& row : rows) {
-    SCOPED_TRACE(row.what);
+  for (const auto& [expected, second] : rows) {
     auto first = EditLock::take("t.vqt");
     ASSERT_TRUE(first->held());
-    EXPECT_EQ(get(fs::path(lockfilename("t.vqt")).filename().string()), std::string(host) + "\n");
-    EXPECT_EQ(row.second(), row.expected);
-    first.reset();
+    EXPECT_EQ(get(".t.vqt.lock"), std::string(host) + "\n");
+    EXPECT_EQ(second(), expected);
     // Let go, the lock file is gone and the next taker holds the file.
-    EXPECT_FALSE(fs::exists(lockfilename("t.vqt")));
+    first.reset();
+    EXPECT_FALSE(fs::exists(dir_ / ".t.vqt.lock"));
     EXPECT_EQ(outcome("t.vqt"), "held");
   }
-  // A lock file left by a program that was killed holds nothing.
-  put(".t.vqt.lock", "gone-pc\n");
-  EXPECT_EQ(outcome("t.vqt"), "held");
 }

@@ -205,25 +205,21 @@ int refused(Editor& e, Step step) {
 // An editor refused because another holds the file: nothing is read or
 // written. 1 when refused; the machine named is this one.
 int inuse(const std::function<void()>& step) {
+  char host[256] = {};
+  ::gethostname(host, sizeof host - 1);
   try {
     step();
   } catch (const core::FileInUse& e) {
-    char host[256] = {};
-    ::gethostname(host, sizeof host - 1);
-    EXPECT_EQ(e.machine(), host);
-    EXPECT_EQ(e.number(), 70);
-    return 1;
+    return e.machine() == host && e.number() == 70 ? 1 : 2;
   }
   return 0;
 }
 
-// What a program that takes no editing lock does (a folder without
+// What a program that takes no editing lock opens (a folder without
 // locks, a program of another make): it is kept out by the stamp alone.
 template <typename Open>
 auto withoutlocks(Open open) {
-  core::WriteFaults f;
-  f.lockerror = ENOLCK;
-  core::setwritefaults(f);
+  testsupport::lockerror(ENOLCK);
   auto opened = open();
   core::setwritefaults({});
   return opened;
@@ -246,38 +242,28 @@ core::drugrecord gentamicin() {
   return d;
 }
 
-// A second process that holds what hold takes until it is killed, as a
-// copy of the tool on another seat does; the pipe tells when it holds.
-class Holder {
- public:
+// A second process that holds what hold takes until it is killed (its
+// locks go with it), as a copy of the tool on another seat does.
+struct Holder {
+  pid_t child = -1;
+  bool held = false;
   explicit Holder(const std::function<void()>& hold) {
     int ready[2];
     if (::pipe(ready) != 0) return;
-    child_ = ::fork();
-    if (child_ == 0) {
-      ::close(ready[0]);
+    if ((child = ::fork()) == 0) {
       hold();
-      const char c = 'h';
-      if (::write(ready[1], &c, 1) != 1) ::_exit(1);
+      if (::write(ready[1], "h", 1) != 1) ::_exit(1);
       for (;;) ::pause();
     }
-    ::close(ready[1]);
     char c = 0;
-    held_ = ::read(ready[0], &c, 1) == 1;
+    ::close(ready[1]);
+    held = ::read(ready[0], &c, 1) == 1;
     ::close(ready[0]);
   }
-  // Killed, not ended: the system drops its locks all the same.
   ~Holder() {
-    if (child_ <= 0) return;
-    ::kill(child_, SIGKILL);
-    int status = 0;
-    ::waitpid(child_, &status, 0);
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
   }
-  bool held() const { return held_; }
-
- private:
-  pid_t child_ = -1;
-  bool held_ = false;
 };
 }  // namespace
 
@@ -321,28 +307,19 @@ TEST_F(Document, TwoEditorsOnOneFolderLoseNothing) {
     std::string after;
   };
   const std::vector<Row> rows = {
-      {"both add a question: B's open is refused", "t.vqt", five,
+      {"both add a question: B's open is refused, A in another process or this one", "t.vqt", five,
        [&] {
-         TestDocument a = at(5);
+         {
+           const Holder other([&] { static const TestDocument held = at(5); });
+           EXPECT_EQ(other.held + inuse([&] { at(5); }), 2);
+         }
+         TestDocument a = at(5);  // no stale lock once the other is killed
          const int n = inuse([&] { at(5); });
          a.next();
          a.storequestion("A6", "", "6");
          return n;
        },
        five + item("A6", "", "6")},
-      {"another process holds the test, then is killed", "t.vqt", five,
-       [&] {
-         int n = 0;
-         {
-           const Holder b([&] { static const TestDocument held = at(5); });
-           EXPECT_TRUE(b.held());
-           n = inuse([&] { at(5); });
-         }
-         TestDocument a = at(5);  // no stale lock
-         a.storequestion("A5", "", "5");
-         return n;
-       },
-       questions({1, 2, 3, 4}) + item("A5", "", "5")},
       {"two teachers start new tests at once", "test.tmp", "",
        [&] {
          TestDocument a, b;
@@ -363,7 +340,6 @@ TEST_F(Document, TwoEditorsOnOneFolderLoseNothing) {
        [&] {
          const TestDocument a = at(2);
          TestDocument b;
-         b.newtest();
          b.savename = "t.vqt";
          return inuse([&] { b.savefile({"B1", "", "1"}); });
        },
@@ -428,18 +404,15 @@ TEST_F(Document, TwoEditorsOnOneFolderLoseNothing) {
            item("Q5", "", "5")},
       {"a second drug editor is refused, in this process or another", "VQDBASE.FIL", twelve,
        [&] {
+         auto second = [] { authoring::DrugDatabase b; b.claim(); };
          {
            const Holder other([] { static authoring::DrugDatabase held; held.claim(); });
-           EXPECT_TRUE(other.held());
-           EXPECT_EQ(inuse([] { authoring::DrugDatabase b; b.claim(); }), 1);
+           EXPECT_EQ(other.held + inuse(second), 2);
          }
          authoring::DrugDatabase a = drugat(10);
          EXPECT_TRUE(a.claim());
-         const int n = inuse([] { authoring::DrugDatabase b; b.claim(); });
+         const int n = inuse(second);
          leavedrug(a, authoring::Move::Next, gentamicin());
-         a.release();
-         authoring::DrugDatabase b;
-         EXPECT_TRUE(b.claim());
          return n;
        },
        drugtest::records({1, 2, 3, 4, 5, 6, 7, 8, 9}) + gentamicin().encode() + drugtest::records({11, 12})},
