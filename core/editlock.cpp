@@ -61,8 +61,6 @@ bool sameinode(const struct stat& a, const struct stat& b) { return a.st_dev == 
 
 }  // namespace
 
-std::string lockfilename(const std::string& name) { return lockpath(name).string(); }
-
 std::shared_ptr<EditLock> EditLock::take(const std::string& name) {
   std::shared_ptr<EditLock> lock(new EditLock);
   lock->path_ = lockpath(name).string();

@@ -53,9 +53,6 @@ class EditLock {
   bool nolocks_ = false;
 };
 
-// The lock file of a file: beside it, "." + its name + ".lock".
-std::string lockfilename(const std::string& name);
-
 // What a message says of a folder without locks, once, when an editor
 // first meets one.
 std::string nolockstext(const std::string& file);

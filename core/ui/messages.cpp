@@ -99,6 +99,7 @@ void unloadwindow(QWidget* window, std::vector<QPointer<QWidget>>& pending) {
 
 void showlockwaits() {
   core::setlockwaitnotice([](bool waiting) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return;
     if (waiting)
       QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     else

@@ -693,7 +693,7 @@ TEST_F(Folder, EditLocksKeepOutEveryOtherEditor) {
   };
   // As another user, in another process, who may only read the lock file.
   auto otheruser = [&](const std::string& name, const std::string& expected) {
-    fs::permissions(lockfilename("t.vqt"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    fs::permissions(dir_ / ".t.vqt.lock", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
     return unprivileged({}, [&] { return outcome(name) == expected; }) == 0 ? expected : "not " + expected;
   };
   put("t.vqt", "");
@@ -707,9 +707,7 @@ TEST_F(Folder, EditLocksKeepOutEveryOtherEditor) {
       {"unheld", [&] { return otheruser("ro/x.vqt", "unheld"); }},  // no lock file can be made
       {"no locks", [&] {
          testsupport::lockerror(ENOLCK);
-         const std::string got = outcome("other.vqt");
-         setwritefaults({});
-         return got;
+         return outcome("other.vqt");
        }},
   };
   for (const auto& [expected, second] : rows) {
@@ -717,6 +715,7 @@ TEST_F(Folder, EditLocksKeepOutEveryOtherEditor) {
     ASSERT_TRUE(first->held());
     EXPECT_EQ(get(".t.vqt.lock"), std::string(host) + "\n");
     EXPECT_EQ(second(), expected);
+    testsupport::lockerror(0);
     // Let go, the lock file is gone and the next taker holds the file.
     first.reset();
     EXPECT_FALSE(fs::exists(dir_ / ".t.vqt.lock"));
