@@ -251,7 +251,11 @@ struct Holder {
     int ready[2];
     if (::pipe(ready) != 0) return;
     if ((child = ::fork()) == 0) {
-      hold();
+      try {
+        hold();
+      } catch (...) {
+        ::_exit(1);  // the pipe closes unwritten: not held
+      }
       if (::write(ready[1], "h", 1) != 1) ::_exit(1);
       for (;;) ::pause();
     }
