@@ -251,6 +251,7 @@ struct Holder {
     int ready[2];
     if (::pipe(ready) != 0) return;
     if ((child = ::fork()) == 0) {
+      ::close(ready[0]);
       try {
         hold();
       } catch (...) {
@@ -265,6 +266,7 @@ struct Holder {
     ::close(ready[0]);
   }
   ~Holder() {
+    if (child <= 0) return;
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
   }
