@@ -154,6 +154,16 @@ trade names for the questions Quizwright creates. <b>Use</b> applies them
 for this session, <b>Save</b> keeps them in VQ.INI for the next time, and
 <b>Restore Defaults</b> puts back the standard settings.</p>
 
+<h3><a name="unreadable"></a>A file that cannot be read</h3>
+<p>Quizwright reads and writes the test files and the drug database one
+record at a time. If one cannot be read or written, Quizwright tells you
+which file it is and why: most often another program (Dosavo, or a second
+Quizwright) has it locked for a moment, another program changed it since
+Quizwright read it, or the file is on a network drive that cannot be
+reached. What you typed is still shown: wait a moment and try the step
+again. A file that another program changed is read again first, so that
+nothing it holds is lost.</p>
+
 <p>Press F1 in any window to open this help.</p>
 </body></html>)");
 }

@@ -126,6 +126,17 @@ first ask whether you want them saved: <b>Yes</b> saves them, <b>No</b> ends
 without saving). If the log cannot be written, Dosavo asks whether to try
 again: <b>Yes</b> tries again, <b>No</b> goes on without recording.</p>
 
+<h3><a name="unreadable"></a>A file that cannot be read</h3>
+<p>Dosavo reads the teachers' tests and the drug database as you work. If
+one cannot be read, Dosavo tells you which file it is and why: most often
+another program (Quizwright, while a teacher saves a test or a drug) has it
+locked for a moment, or the file is on a network drive that cannot be
+reached. Dosavo then asks whether to try again: <b>Yes</b> reads the file
+again, so wait a moment before you press it; <b>No</b> leaves the module and
+takes you back to the menu. The answers you have given so far are kept.</p>
+<p>A test that cannot be read when Dosavo starts is listed in the menu by
+its file name. Choose it once the file is free: Dosavo reads it then.</p>
+
 <p>Press F1 in any window to open this help, and Escape to close it.</p>
 </body></html>)");
 }

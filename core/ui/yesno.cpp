@@ -5,6 +5,7 @@
 #include <qdrawutil.h>
 #include <algorithm>
 
+#include "core/ui/focusmark.h"
 #include "core/ui/twips.h"
 
 namespace ui {
@@ -33,6 +34,9 @@ YesNo::YesNo(QWidget* parent, Caption caption) : QDialog(parent), framed_(captio
     connect(buttons[i], &QPushButton::clicked, this, [this, i] { answer(i); });
   }
   buttons[0]->setDefault(true);
+  // The default look stays while the keyboard is elsewhere: the mark tells
+  // when Yes has it.
+  showfocusmark(*buttons[0]);
 }
 
 void YesNo::paintEvent(QPaintEvent* event) {
