@@ -140,9 +140,17 @@ void Frmid::cmdOk_Click(int index) {
   if (index == 1) {
     // Practice: nothing is logged for the rest of the run. Results recorded
     // so far (a second Start after a logon) are offered for saving first,
-    // as leaving offers them.
+    // as leaving offers them; the practice run then starts with none, so
+    // that they are neither shown as practice nor logged again by a later
+    // logon.
+    const bool recorded = o.recording;
     offerresults(app_);
+    if (app_.ended) return;
     o.recording = false;
+    if (recorded) {
+      clearresults(app_.modules, app_.results);
+      app_.menu().showprogressbutton();
+    }
     handover();
     return;
   }

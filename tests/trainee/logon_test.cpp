@@ -256,6 +256,8 @@ TEST_F(LogonTest, ClosingAWindowBehindTheMenuLeavesAsTheMenuDoes) {
     EXPECT_EQ(read(log), where == SecondPracticeNo || where == SameStudent ? std::string() : entry);
     if (practice || perid) {
       EXPECT_EQ(caption() == "Dosavo  ~ Practice Mode", practice);
+      // What was offered is not counted again for the run that follows.
+      EXPECT_EQ(app->modules.modcorrect[5], where == SameStudent ? 3 : 0);
       // Leaving now asks and writes only for the same student's results.
       app->menu().cmdquit_Click();
       EXPECT_EQ(ends, 1);
