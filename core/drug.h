@@ -89,6 +89,9 @@ struct drugrecord {
   std::string encode() const;               // exactly 240 bytes
   static drugrecord decode(const std::string& bytes);  // 240 bytes
   static drugrecord blank();                // texts empty (blank), numbers 0
+  // Fills d from the 240 bytes at in, without an allocation (the whole
+  // database is read this way).
+  static void decodeinto(const char* in, drugrecord& d);
 };
 
 // The number of records of a database file of the given length: length / 240
