@@ -270,17 +270,22 @@ void frmDrugDatabase::Form_Unload() {
   // A save that another program's change refused is offered once more on
   // the record counted afresh, so that closing does not lose the drug.
   if (db.unsaved()) tell(db.checksave(formvalues(), table_, [this] { return askforsave(); }));
-  const bool rebuilt = guarded("The drug lists could not be rebuilt", [this] {
+  bool kept = false;
+  const bool rebuilt = guarded("The drug lists could not be rebuilt", [this, &kept] {
     try {
-      // Categories typed since then are written all the same.
-      db.rebuild(table_, categories_.keepfile() && table_.ncategories == 0);
+      const int loaded = categories_.promised - static_cast<int>(categories_.lost.size());
+      kept = db.rebuild(table_, categories_.held());
+      if (kept && table_.ncategories > loaded)
+        tell({{std::string("The categories typed since the editor opened are not written to ") + core::CATEGORY_FILE +
+                   ", which is left as it was so as not to lose the names it could not read.",
+               DRUGTITLE, false}});
     } catch (const core::SetUnfinished& e) {
       // The new lists hold: both programs read them from now on.
       tell({filefailure("The drug lists were rebuilt, but could not all be put in place; the tool finishes them when "
                         "it next starts", e)});
     }
   });
-  if (rebuilt) readdruglists(app_);
+  if (rebuilt) readdruglists(app_, kept);
   app_.start().show();
 }
 

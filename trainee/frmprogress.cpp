@@ -13,7 +13,7 @@
 #include "trainee/app.h"
 #include "trainee/frmmenu.h"
 #include "trainee/helptext.h"
-#include "trainee/results.h"
+#include "trainee/model/results.h"
 
 namespace trainee {
 
@@ -54,7 +54,7 @@ frmprogress::frmprogress(Dosavo& app, QWidget* parent) : QDialog(parent), app_(a
 void frmprogress::Form_Load() {
   ui::centreform(*this);
   if (app_.menuloaded()) ui::setbackground(*this, ui::backgroundof(app_.menu()));
-  Text1->setPlainText(ui::showntext(resultstext(app_)));
+  Text1->setPlainText(ui::showntext(resultstext(app_.modules)));
 }
 
 void frmprogress::Command1_Click() { done(QDialog::Accepted); }

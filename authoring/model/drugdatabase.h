@@ -22,15 +22,16 @@ namespace authoring {
 std::string withoutdrug(const std::string& bytes, long recno, long reccount);
 
 // What the editor's reload of the category table found: the first failure
-// (0 when all was read), the count the file promised and the entries (from
-// 1) that could not be read.
+// (0 when all was read), the count the file promised (the entries it holds
+// when its count could not be read) and the entries (from 1) that could not
+// be read.
 struct CategoryLoad {
   int error = 0;
   int promised = 0;
   std::vector<int> lost;
-  // None of the categories the file names could be read: the close must
-  // not replace it with what the editor holds.
-  bool keepfile() const;
+  // How many categories a damaged file holds (0 for a sound one): the
+  // close does not replace it with one that names fewer.
+  int held() const;
 };
 // Reloads the tool's category table from vqcat.idx, as the editor does when
 // it opens. The categories read whole are kept, in their order and with
@@ -120,9 +121,10 @@ class DrugDatabase {
   void deletecurrent();
 
   // Rebuilds vqdbs1.idx, vqdbs2.idx and vqcat.idx from records 1 to
-  // reccount and the categories of the table (1 to ncategories); with
-  // keepcategoryfile, vqcat.idx is written back as it stands instead.
-  void rebuild(const core::DrugLists& table, bool keepcategoryfile = false) const;
+  // reccount and the categories of the table (1 to ncategories). When that
+  // would name fewer than held categories, vqcat.idx is written back as it
+  // stands instead, and the result is true.
+  bool rebuild(const core::DrugLists& table, int held = 0) const;
 
  private:
   void stamp();

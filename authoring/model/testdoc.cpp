@@ -206,8 +206,8 @@ SaveAsResult TestDocument::saveto(const std::string& name, bool mayreplace, cons
                                   const TextOptions& options) {
   // The test stays unsaved (changed as it was) unless it is saved as a
   // test file below: a cancelled dialog, a declined overwrite, a text
-  // export (which holds no question still in the boxes) and a failure keep
-  // it on offer.
+  // export (which holds the question in the boxes, but leaves the test's
+  // own file as it was) and a failure keep it on offer.
   SaveAsResult r;
   const std::string f = core::trim(name);
   // The file being edited under any spelling: nothing more to do.
@@ -217,7 +217,7 @@ SaveAsResult TestDocument::saveto(const std::string& name, bool mayreplace, cons
     checksavename(name);
     if (istextname(name)) {
       saveastextfile(name, filename, numquest, header.testtitle, header.testdescription, header.testinstructions,
-                     options);
+                     options, {qno, core::testrecord::item(shown.question, shown.help, shown.answer)});
       r.what = SaveAsResult::text;
       return r;
     }

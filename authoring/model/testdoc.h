@@ -143,7 +143,8 @@ class TestDocument {
   bool replaces(const std::string& name) const;
   // Save As under name (empty: the dialog was cancelled), which may replace
   // another file only when mayreplace is true. A name ending in ".txt"
-  // writes the text export and leaves the document on its file; any other
+  // writes the text export, with the boxes as the shown question, and
+  // leaves the document on its file; any other
   // name is written from the file's records with the boxes as the shown
   // question (the file being edited is not written) and becomes the file
   // being edited, on its last question. Only such a save clears changed.

@@ -36,6 +36,20 @@ bool istextname(const std::string& name) {
   return name.size() >= 4 && core::upper(name.substr(name.size() - 4)) == ".TXT";
 }
 
+bool present(const std::string& name) {
+  std::error_code ec;
+  return !name.empty() && fs::exists(core::datapath(name), ec);
+}
+
+std::string offeredname(const std::string& name) {
+  if (name.empty()) return {};
+  for (const std::string& candidate : {withextension(name, false), name}) {
+    std::error_code ec;
+    if (fs::is_regular_file(core::datapath(candidate), ec)) return candidate;
+  }
+  return {};
+}
+
 bool samefile(const std::string& a, const std::string& b) {
   if (a.empty() || b.empty()) return false;
   std::error_code ec;

@@ -30,6 +30,14 @@ std::string withextension(const std::string& name, bool texttype);
 // written as a text export.
 bool istextname(const std::string& name);
 
+// Whether something of that name is there to be opened (a file, or a thing
+// the open then refuses): opening never makes a file.
+bool present(const std::string& name);
+// The name the Open dialog offers after a dialog that chose name: the test
+// saved under it (name with ".vqt" added, as saving adds it), else name
+// itself, when that is a file that exists; else none.
+std::string offeredname(const std::string& name);
+
 // True when both names denote one existing file, whatever their spelling
 // (relative or full path, "./", a symbolic or hard link).
 bool samefile(const std::string& a, const std::string& b);
