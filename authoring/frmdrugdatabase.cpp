@@ -22,6 +22,7 @@
 #include "authoring/frmstart.h"
 #include "authoring/helptext.h"
 #include "authoring/startup.h"
+#include "core/editlock.h"
 #include "core/errors.h"
 #include "core/files.h"
 #include "core/text.h"
@@ -245,6 +246,20 @@ void frmDrugDatabase::buildcontrols() {
 
 void frmDrugDatabase::Form_Load() {
   ui::centreform(*this);
+  // One drug editor at a time: a second one is refused before it reads or
+  // writes anything, so that no two rebuilds of the lists meet.
+  try {
+    if (!db.claim() && !app_.toldunlocked) {
+      app_.toldunlocked = true;
+      tell({{core::nolockstext(core::DRUG_DATABASE), DRUGTITLE, false}});
+    }
+  } catch (const core::FileInUse& e) {
+    refused_ = true;
+    tell({{std::string("The drug database ") + core::DRUG_DATABASE + " " + e.inuse() +
+               ". It can be edited here once that editor has closed.",
+           DRUGTITLE, false, true}});
+    return;
+  }
   categories_ = loadcategorytable(table_);
   if (categories_.error != 0) tell({{categoryfailure(categories_), DRUGTITLE, false}});
   for (const std::string& name : categorylist(table_)) Cbcategory->addItem(ui::fromansi(name));
@@ -263,6 +278,7 @@ void frmDrugDatabase::closeEvent(QCloseEvent* event) {
 }
 
 void frmDrugDatabase::Form_Unload() {
+  if (refused_) return;
   // The window closes whatever the answer: edits that fail their checks
   // are lost after the messages.
   checkcategory();
@@ -285,6 +301,7 @@ void frmDrugDatabase::Form_Unload() {
                         "it next starts", e)});
     }
   });
+  db.release();
   if (rebuilt) readdruglists(app_, kept);
   app_.start().show();
 }

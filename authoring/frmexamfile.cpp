@@ -142,6 +142,7 @@ void Frmexam::mnuopen_Click(int index) {
       filefailed("The new test's description could not be written to", e,
                  "It is written again when the description dialog next closes.");
     }
+    tellunlocked();
     showquestion1();
     buttonstatus();
     Txtquestion[0]->setFocus();
@@ -166,8 +167,8 @@ void Frmexam::mnuopen_Click(int index) {
   if (name.empty() || toldmissing(this, name)) return;
   try {
     trialopen(name);
-  } catch (const core::FileError&) {
-    showmessage(this, "Illegal file name");
+  } catch (const core::FileError& e) {
+    showmessage(this, openfailure(name, ui::toansi(ui::fromfilename(name)), e));
     return;
   }
   if (!openfile(name)) return;
@@ -179,10 +180,11 @@ bool Frmexam::openfile(const std::string& myfilename) {
   if (!savetruefalse()) return false;
   try {
     doc.opentest(myfilename);
-  } catch (const core::FileError&) {
-    showmessage(this, "Illegal file name");
+  } catch (const core::FileError& e) {
+    showmessage(this, openfailure(myfilename, ui::toansi(ui::fromfilename(myfilename)), e));
     return false;
   }
+  tellunlocked();
   showquestion1();
   buttonstatus();
   Txtquestion[0]->setFocus();
@@ -239,7 +241,10 @@ bool Frmexam::saveas() {
       showmessage(this, "The test could not be saved to the file " + ui::toansi(ui::fromfilename(name)) + " " +
                             saved.note + ". The file was not saved.");
       return false;
-    case SaveAsResult::saved: showquestion1(); return true;
+    case SaveAsResult::saved:
+      tellunlocked();
+      showquestion1();
+      return true;
     default: return true;
   }
 }

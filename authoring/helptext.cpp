@@ -47,7 +47,12 @@ Text File Options at once. The <b>Edit</b> menu
 cuts, copies and pastes the selected text of the box you are typing in.</p>
 <p>A new test is built in the working file test.tmp, which is removed when
 the editor closes: save it as a test file from the <b>File</b> menu to keep
-it. A test you opened or saved is changed in its own file as you work.</p>
+it. While another copy of Quizwright is using test.tmp, your new test gets a
+working file of its own (test2.tmp, test3.tmp and so on). A test you opened
+or saved is changed in its own file as you work.</p>
+<p>Only one editor at a time works on a test: a test that another copy of
+Quizwright has open, on this computer or another, is not opened, and the
+message names the computer where it is in use.</p>
 <p><b>Options, Change General Settings</b> chooses how generated questions
 write units and drug names.</p>
 
@@ -132,6 +137,9 @@ the changed drugs and categories, and Dosavo reads them at its next start.
 A category that no drug carries is left out of the lists. If Quizwright
 reports that a drug list file is missing, open the drug database editor and
 close it again.</p>
+<p>Only one drug database editor runs at a time: while another copy of
+Quizwright has it open, the editor does not open and the message names the
+computer where it is in use.</p>
 
 <h3><a name="questions"></a>Questions asked</h3>
 <p>Some steps ask a question with <b>Yes</b> and <b>No</b> (Alt+Y, Alt+N).

@@ -31,6 +31,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <initializer_list>
@@ -50,6 +51,11 @@ std::filesystem::path datapath(const std::string& name);
 // The error number for a file that does not exist: 53 (file not found) when
 // its folder exists, 76 (path not found) when the folder is missing too.
 int missingfileerror(const std::filesystem::path& file);
+
+// Called when a read or write starts to wait for a lock that another
+// program holds (true), and when that wait ends (false), so that a window
+// can show that it is busy. Empty: none.
+void setlockwaitnotice(std::function<void(bool)> notice);
 
 // Opens an existing file for reading without waiting (a pipe never
 // blocks) and gives its descriptor, which the caller closes. FileError 53

@@ -27,6 +27,7 @@ Dosavo::Dosavo() {
   // The product ends by hiding every window (hiding runs no close
   // handlers, so nothing is logged twice) and leaving the event loop.
   endprogram = ui::endapplication;
+  ui::showlockwaits();
 }
 
 Dosavo::~Dosavo() {

@@ -16,6 +16,7 @@
 #include "trainee/app.h"
 #include "trainee/frmmenu.h"
 #include "trainee/helptext.h"
+#include "trainee/model/results.h"
 #include "trainee/options.h"
 #include "trainee/results.h"
 
@@ -150,7 +151,12 @@ void Frmid::cmdOk_Click(int index) {
   if (refuseunstorable(TxtID->text(), "Your ID number") || refuseunstorable(Txtname->text(), "Your name")) return;
   const std::string id = core::trim(ui::toansi(TxtID->text()));
   const std::string name = core::trim(ui::toansi(Txtname->text()));
-  if (const auto refused = logon(o, id, name)) {
+  // The logon is checked on a copy of the options: results recorded under
+  // an earlier logon stay with it until this one is accepted. A refused
+  // logon keeps what it set only while no results are at stake.
+  SiteOptions next = o;
+  if (const auto refused = logon(next, id, name)) {
+    if (!logonmovesresults(o, next, app_.results)) o = next;
     // An empty text: the ID list cannot be read, and the click ends without
     // a message.
     if (!refused->text.empty())
@@ -158,6 +164,18 @@ void Frmid::cmdOk_Click(int index) {
                   refused->title.empty() ? APPTITLE : QString::fromLatin1(refused->title));
     return;
   }
+  if (logonmovesresults(o, next, app_.results)) {
+    // Another student: the results so far are offered for saving under the
+    // logon they were recorded under, as leaving offers them, and the new
+    // student starts with none, as after leaving and logging on again.
+    offerresults(app_);
+    if (app_.ended) return;
+    clearresults(app_.modules, app_.results);
+    app_.menu().showprogressbutton();
+  }
+  // The new logon records, even when giving up on a denied log above
+  // switched recording off for the earlier one.
+  o = next;
   handover();
 }
 

@@ -60,13 +60,7 @@ void frmprogress::Form_Load() {
 void frmprogress::Command1_Click() { done(QDialog::Accepted); }
 
 void frmprogress::Command2_Click() {
-  auto& m = app_.modules;
-  for (int n = 1; n <= m.modcount; ++n) {
-    if (static_cast<std::size_t>(n) < m.modcorrect.size()) m.modcorrect[n] = 0;
-    if (static_cast<std::size_t>(n) < m.modpassed.size()) m.modpassed[n] = 0;
-    if (static_cast<std::size_t>(n) < m.modincorrect.size()) m.modincorrect[n] = 0;
-  }
-  app_.results.progdirty = false;
+  clearresults(app_.modules, app_.results);
   if (app_.menuloaded()) app_.menu().Image3->setVisible(false);
   done(QDialog::Accepted);
 }

@@ -327,17 +327,25 @@ void Frmquestion::animationstep() {
     if (animsize_ < ANIMMAX) animsize_ += ANIMGROW;
     ui::placetw(Image2, ANIMLEFT, animstep_, animsize_, animsize_);
   }
-  if (animstep_ > ANIMLAST) {
-    // The counter ends on the last top it took.
-    animstep_ = ANIMLAST;
-    animtimer_->stop();
-    Image2->hide();
-    Image3->hide();
-  }
+  if (animstep_ > ANIMLAST) endanimation();
 }
 
 void Frmquestion::finishanimation() {
-  while (animating()) animationstep();
+  if (!animating()) return;
+  // The picture goes straight to the place and size the last step gives
+  // (the size has long stopped growing there), rather than through every
+  // step left: one geometry change in place of up to 1,921.
+  animsize_ = ANIMMAX;
+  ui::placetw(Image2, ANIMLEFT, ANIMLAST, animsize_, animsize_);
+  endanimation();
+}
+
+void Frmquestion::endanimation() {
+  // The counter ends on the last top it took.
+  animstep_ = ANIMLAST;
+  animtimer_->stop();
+  Image2->hide();
+  Image3->hide();
 }
 
 }  // namespace trainee

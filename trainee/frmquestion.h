@@ -110,7 +110,7 @@ class Frmquestion : public QMainWindow {
   bool animating() const;
   // One timer tick of the animation (several steps of the path).
   void animationstep();
-  // Runs the animation to its end at once.
+  // Ends the animation at once, the picture at its last place.
   void finishanimation();
   int animationtop() const { return animstep_; }
   int animationsize() const { return animsize_; }
@@ -142,6 +142,8 @@ class Frmquestion : public QMainWindow {
   // Tells the user that no question could be made and ends the window.
   bool noquestion(bool fromdrugs = true);
   void testforivon();
+  // The animation's last step: the timer stops and the pictures go.
+  void endanimation();
   // The calculator picture's focus, keys and click; true when taken.
   bool calcpictureevent(QEvent* event);
   // A site option binds only while results are recorded.

@@ -16,7 +16,10 @@ drug dosage and intravenous (IV) calculations, at your own pace.</p>
 <p>Press <b>Start</b> on the title window. If your site keeps a record of
 results you are asked to log on: type your ID number and/or your name (Tab
 moves from one box to the next) and press <b>O.K.</b> or Enter. Where it is allowed, <b>Practice</b> lets you work without
-anything being recorded.</p>
+anything being recorded. When another student logs on through <b>Start</b>
+later in the run, the results recorded so far are first saved (or offered
+for saving) under the student who earned them, and the new student starts
+with none.</p>
 
 <h3><a name="menu"></a>The menu</h3>
 <p>Click a module in the list to read its description. Double click it, or

@@ -92,10 +92,19 @@ void DrugDatabase::requirecounted() const {
   if (counted_) core::requireunchanged(core::DRUG_DATABASE, *counted_);
 }
 
+bool DrugDatabase::claim() {
+  if (!lock_) lock_ = core::EditLock::take(core::DRUG_DATABASE);
+  return !lock_->nolocks();
+}
+
 void DrugDatabase::opendatabase() {
-  const long n = core::drugcount();
-  // After the count, which creates a missing file.
+  // The window has the editing lock by now: what an editor that was cut
+  // off left half done in the file is to be put right here, before the count.
+  // Counted from the file stamped: a change made after the stamp is found
+  // at the next write rather than counted as read.
+  core::drugcount();  // creates a missing file
   stamp();
+  const long n = core::drugrecordcount(counted_->size);
   reccount = currec = n == 0 ? 1 : n;
 }
 
@@ -112,8 +121,10 @@ void DrugDatabase::writecurrent() {
 }
 
 void DrugDatabase::reload() {
-  const std::vector<core::drugrecord> records = core::readdatabase();
+  // Stamped before the file is read: a change made meanwhile is found at
+  // the next write.
   stamp();
+  const std::vector<core::drugrecord> records = core::readdatabase();
   const long n = static_cast<long>(records.size());
   const std::string mine = read_.encode();
   long found = 0;

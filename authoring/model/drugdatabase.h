@@ -5,12 +5,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "authoring/model/drugform.h"
 #include "core/drug.h"
+#include "core/editlock.h"
 #include "core/errors.h"
 #include "core/filestamp.h"
 
@@ -60,6 +62,13 @@ class DrugDatabase {
   long reccount = 1;             // the records counted while the editor is open
   bool invalid = false;          // the last validation blocked saving
 
+  // Takes the editing lock of VQDBASE.FIL for as long as this editor runs
+  // (until release), so that a second drug editor, in this program or
+  // another, is refused and no two rebuilds of the lists ever run at once.
+  // Throws core::FileInUse when another editor holds it. False when the
+  // file system keeps no locks: the editor goes on without one.
+  bool claim();
+  void release() { lock_.reset(); }
   // Counts the records of the file (created empty when missing) and makes
   // the last one current; an empty file counts as one blank record.
   void opendatabase();
@@ -131,6 +140,7 @@ class DrugDatabase {
   // Throws core::FileChanged when the file is no longer as counted.
   void requirecounted() const;
 
+  std::shared_ptr<core::EditLock> lock_;
   // The file as counted; none for an editor given its count by hand.
   std::optional<core::FileStamp> counted_;
   core::drugrecord read_;  // the record currec as last read or written

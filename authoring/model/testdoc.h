@@ -7,15 +7,18 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "authoring/model/textexport.h"
+#include "core/editlock.h"
 #include "core/filestamp.h"
 #include "core/testfile.h"
 
 namespace authoring {
 
-// The untitled test is built in this working file of the current folder.
+// The untitled test is built in this working file of the current folder;
+// while another editor holds it, in one of the editor's own (test2.tmp …).
 inline const std::string WORKFILE = "test.tmp";
 // Questions are numbered with 16-bit integers.
 inline constexpr std::int16_t MAXQUESTIONS = 32767;
@@ -66,7 +69,7 @@ class TestDocument {
   // the document's own members set and clear it.
   bool changed() const { return changed_; }
   // Whether leaving the test must offer to save it.
-  bool offersave() const { return filename == WORKFILE && changed_; }
+  bool offersave() const { return filename == workfile_ && changed_; }
   // The test holds new work: a key typed into a box, a generated question.
   void markchanged() { changed_ = true; }
   // Whether the test can be saved with the question shown complete or not:
@@ -76,7 +79,21 @@ class TestDocument {
   // saved then has nothing to offer for saving.
   void showing(bool complete);
 
-  // ---- another program's changes
+  // ---- other editors and other programs
+  // The document holds the editing lock (core::EditLock) of the file it
+  // edits and of its working file: opening or saving to a file another
+  // editor holds is refused with core::FileInUse, writing nothing. The
+  // working file is test.tmp, or while another editor holds that, a file
+  // of this editor's own; it is kept until the editor closes (leave).
+  // The working file's name.
+  const std::string& workfile() const { return workfile_; }
+  // Whether the folder of the file last opened or saved keeps no locks,
+  // so that nothing keeps other editors out.
+  bool unlocked() const { return unlocked_; }
+  // The editor closes: its working file is removed (a folder of that name
+  // is left alone) and its locks are dropped.
+  void leave();
+
   // Every write by question number (store, add, delete) first checks that
   // the file is still the one this document counted: the same file, of the
   // length it last read or wrote. When another program has replaced,
@@ -149,10 +166,6 @@ class TestDocument {
   // question (the file being edited is not written) and becomes the file
   // being edited, on its last question. Only such a save clears changed.
   SaveAsResult saveto(const std::string& name, bool mayreplace, const Boxes& shown, const TextOptions& options);
-  // Removes the working file as the editor closes; a folder of that name is
-  // left alone.
-  static void discardworkfile();
-
  private:
   void moveto(int q);
   bool changed_ = false;
@@ -164,6 +177,19 @@ class TestDocument {
   // Writes record recno of the file after checking that it is the one
   // counted.
   void writerecord(long recno, const core::testrecord& r);
+
+  // The lock of name: one the document holds already, or taken now.
+  std::shared_ptr<core::EditLock> lockfor(const std::string& name);
+  // Makes the lock of the file being edited this one (none for the
+  // working file, whose lock is kept apart).
+  void editing(std::shared_ptr<core::EditLock> lock);
+  // Takes a working file: test.tmp when its lock is free, else the first
+  // of test2.tmp … whose lock is.
+  void takeworkfile();
+
+  std::string workfile_ = WORKFILE;
+  std::shared_ptr<core::EditLock> worklock_, filelock_;
+  bool unlocked_ = false;
 
   // The file counted last, by name, and its stamp then. The check applies
   // to that file alone: a document given a file by hand has counted none.

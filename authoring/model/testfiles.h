@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "authoring/model/testdoc.h"
+#include "core/errors.h"
 
 namespace authoring {
 
@@ -53,6 +54,12 @@ struct OpenedTest {
   std::int16_t numquest = 0;
 };
 OpenedTest readtestfile(const std::string& name);
+
+// What the editor says when the file name (shown as shown) cannot be
+// opened as a test: that another editor holds it, that a folder, pipe or
+// device stands in its place, that it is too large to be a test; for any
+// other failure "Illegal file name".
+std::string openfailure(const std::string& name, const std::string& shown, const core::FileError& e);
 
 // The trial open of the Open dialog's choice: opens the file as a record
 // file and closes it (a missing file is created empty). Throws

@@ -11,12 +11,15 @@
 #include <limits>
 #include <tuple>
 
+#include <unistd.h>
+
 #include "authoring/frmdrugdatabase.h"
 #include "authoring/frmsave.h"
 #include "authoring/frmstart.h"
 #include "authoring/model/generate.h"
 #include "authoring/startup.h"
 #include "core/drug.h"
+#include "tests/core/support.h"
 #include "core/random.h"
 #include "tests/authoring/model/drugs.h"
 #include "tests/authoring/tool_fixture.h"
@@ -377,6 +380,36 @@ TEST_F(DrugEditor, AnotherProgramsChangeIsToldAndTheTypedDrugKept) {
   EXPECT_EQ(read("VQDBASE.FIL"), records({5}) + kept.encode() + closed.encode());
 }
 
+TEST_F(DrugEditor, ASecondDrugEditorIsRefusedAndAFolderWithoutLocksToldOnce) {
+  write("VQDBASE.FIL", records({1, 2}));
+  char host[256] = {};
+  ::gethostname(host, sizeof host - 1);
+  const std::string lists = read("vqdbs1.idx") + read("vqcat.idx");
+  {
+    authoring::DrugDatabase other;  // another copy of the tool's drug editor
+    other.claim();
+    app->start().show();
+    app->start().Label2_Click(1);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Drug Database: The drug database VQDBASE.FIL is being edited by another "
+                                              "copy of the tool (on the machine " + std::string(host) +
+                                              "). It can be edited here once that editor has closed."});
+    EXPECT_FALSE(app->drugdatabaseloaded());
+    EXPECT_TRUE(app->start().isVisible());
+  }
+  EXPECT_EQ(read("vqdbs1.idx") + read("vqcat.idx"), lists);  // no rebuild
+  // On a file system without locks the editor says so once a run, and opens.
+  for (std::size_t told : {1u, 0u}) {
+    boxes.clear();
+    testsupport::lockerror(ENOLCK);
+    frmDrugDatabase& e = open();
+    core::setwritefaults({});
+    EXPECT_EQ(recordno(e), "2 / 2");
+    ASSERT_EQ(boxes.size(), told);
+    for (const std::string& b : boxes) EXPECT_EQ(b.rfind("Drug Database: The file VQDBASE.FIL cannot be locked", 0), 0u);
+    e.close();
+  }
+}
+
 TEST_F(DrugEditor, FailedWritesLeaveTheDatabaseAndTheEditorAsTheyWere) {
   write("VQDBASE.FIL", records({1, 2, 3, 4}));
   frmDrugDatabase& e = open();
@@ -393,7 +426,7 @@ TEST_F(DrugEditor, FailedWritesLeaveTheDatabaseAndTheEditorAsTheyWere) {
   std::vector<std::string> left;
   for (const auto& f : std::filesystem::directory_iterator(folder)) left.push_back(f.path().filename().string());
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"VQDBASE.FIL", "vqcat.idx", "vqdbs1.idx", "vqdbs2.idx"}));
+  EXPECT_EQ(left, (std::vector<std::string>{".VQDBASE.FIL.lock", "VQDBASE.FIL", "vqcat.idx", "vqdbs1.idx", "vqdbs2.idx"}));
 
   // An edit that cannot be written keeps the editor on it; the message
   // names the cause where there is one.

@@ -14,6 +14,7 @@
 #include <tuple>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "authoring/boxes.h"
 #include "authoring/frmexam.h"
@@ -340,7 +341,7 @@ TEST_F(FileWork, TheUntitledTestItselfAndACancelledDialogLeaveEverything) {
   EXPECT_TRUE(exam->doc.changed());
   exam->mnuopen[1]->trigger();
   EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 7);  // nothing new
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 8);  // nothing new (a lock among them)
   EXPECT_EQ(exam->doc.filename, "test.tmp");
   exam->txtanswer->setText("99");
   choose = {path("print.txt")};
@@ -386,14 +387,14 @@ TEST_F(FileWork, LeavingAnUnsavedTestOffersToSaveIt) {
   EXPECT_EQ(status(), "1 / 1");
   EXPECT_TRUE(exam->mnusave[1]->isVisible());
 
-  // A name that is not there is told and makes no file; a folder is refused
-  // as an illegal name. The editor stays on its test.
+  // A name that is not there is told and makes no file; a folder is told
+  // as what it is. The editor stays on its test.
   const std::string gone = " does not exist, so it was not opened. The editor stays on the test it had.";
   std::filesystem::create_directory(folder / "dir.vqt");
   for (const auto& [bad, told] : std::vector<std::pair<std::string, std::string>>{
            {path("nofolder/z.vqt"), "The file " + path("nofolder/z.vqt") + gone},
            {path("Week 3"), "The file " + path("Week 3") + gone},
-           {path("dir.vqt"), "Illegal file name"}}) {
+           {path("dir.vqt"), "The file " + path("dir.vqt") + " is a folder, not a test file."}}) {
     boxes.clear();
     choose = {bad};
     exam->mnuopen[1]->trigger();
@@ -494,17 +495,33 @@ TEST_F(FileWork, ASaveThatFailsOnClosingKeepsTheEditorAndItsWork) {
   EXPECT_FALSE(std::filesystem::exists(folder / "test.tmp"));
 }
 
-TEST_F(FileWork, APipeIsRefusedAndTheEditorStaysOnItsTest) {
+TEST_F(FileWork, APipeOrATestInUseIsRefusedAndTheEditorStaysOnItsTest) {
   open();
   generate("2");
   const std::string work = read("test.tmp");
   ASSERT_EQ(::mkfifo((folder / "pipe.vqt").c_str(), 0644), 0);
+  write("holes.vqt", "");
+  std::filesystem::resize_file(folder / "holes.vqt", std::uintmax_t{4} << 30);
+  write("held.vqt", "");
+  authoring::TestDocument other;  // another teacher's editor
+  other.opentest("held.vqt");
+  char host[256] = {};
+  ::gethostname(host, sizeof host - 1);
   yes = false;
-  choose = {path("pipe.vqt")};
-  exam->mnuopen[1]->trigger();
-  EXPECT_EQ(boxes, (std::vector<std::string>{"Quizwright: Illegal file name"}));
+  for (const auto& [name, told] : std::vector<std::pair<std::string, std::string>>{
+           {"pipe.vqt", " is a pipe, not a test file."},
+           {"holes.vqt", " is too large to be a test: a test holds at most 32767 questions."},
+           {"held.vqt", " is being edited by another copy of the tool (on the machine " + std::string(host) +
+                            "), so it was not opened. The editor stays on the test it had."}}) {
+    boxes.clear();
+    choose = {path(name)};
+    exam->mnuopen[1]->trigger();
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Quizwright: The file " + path(name) + told}));
+  }
   EXPECT_EQ(status(), "2 / 2");
+  EXPECT_EQ(exam->doc.filename, "test.tmp");
   EXPECT_FALSE(exam->mnusave[1]->isVisible());  // the operation ended
+  EXPECT_EQ(read("held.vqt"), "");
   EXPECT_EQ(read("test.tmp"), work);
   // The dialog answers F1 as every window does.
   const auto keys = exam->cmdialog1->findChildren<QShortcut*>();
@@ -526,7 +543,9 @@ TEST_F(FileWork, ANameWithAccentsIsTheFileTheTeacherChose) {
   const auto files = std::distance(std::filesystem::directory_iterator(folder), {});
   exam->mnuopen[1]->trigger();
   EXPECT_EQ(exam->doc.filename, path(name));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), files);  // nothing new
+  // Nothing new but the lock of the file opened.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), files + 1);
+  EXPECT_TRUE(std::filesystem::exists(folder / ("." + name + ".lock")));
 }
 
 TEST_F(FileWork, TextExportWithTheMenusChoices) {

@@ -213,17 +213,24 @@ TEST_F(LogonTest, ClosingTitleOrLogonWindowEndsTheProgram) {
 // exercise), or the logon window that a second Start shows, leaves as the
 // menu does: the save question, then the log entry. Practice on a second
 // logon offers the results recorded so far in the same way, and the run
-// goes on unrecorded: No there saves nothing and ends nothing.
+// goes on unrecorded: No there saves nothing and ends nothing. With one log
+// per ID, another student's logon offers them too, under the first ID, and
+// the other starts with none; the same ID again, or a refused one, moves
+// nothing.
 TEST_F(LogonTest, ClosingAWindowBehindTheMenuLeavesAsTheMenuDoes) {
-  enum Where { Menu, Exercise, SecondLogon, SecondPractice, SecondPracticeNo };
-  for (const Where where : {Menu, Exercise, SecondLogon, SecondPractice, SecondPracticeNo}) {
+  enum Where { Menu, Exercise, SecondLogon, SecondPractice, SecondPracticeNo, OtherStudent, SameStudent, Refused };
+  for (const Where where :
+       {Menu, Exercise, SecondLogon, SecondPractice, SecondPracticeNo, OtherStudent, SameStudent, Refused}) {
     SCOPED_TRACE(where);
-    const bool practice = where == SecondPractice || where == SecondPracticeNo;
+    const bool practice = where == SecondPractice || where == SecondPracticeNo || where == Refused;
+    const bool perid = where >= OtherStudent;
+    const std::string log = perid ? "AB12    .LOG" : "run.log";
     app = std::make_unique<trainee::Dosavo>();
     ends = modals = 0;
     app->endprogram = [this] { ++ends; };
-    write("run.log", "");
-    start("<KEEP LOG>run.log\r\n<ID>\r\n<PROMPT>\r\n<OPTION PRACTICE>\r\n");
+    write(log, "");
+    start(std::string(perid ? "<KEEP LOG ID>\r\n" : "<KEEP LOG>run.log\r\n<ID>\r\n") +
+          "<PROMPT>\r\n<OPTION PRACTICE>\r\n");
     logon("AB12", "");
     ASSERT_TRUE(app->menu().isVisible());
     app->results.progdirty = true;
@@ -234,25 +241,26 @@ TEST_F(LogonTest, ClosingAWindowBehindTheMenuLeavesAsTheMenuDoes) {
       auto* save = qobject_cast<trainee::Frmsave*>(&d);
       asked += save != nullptr;
       if (save) save->SSCommand1_Click(where == SecondPracticeNo ? 1 : 0);
-      else if (practice) app->frmid().cmdOk_Click(1);
-      else d.close();  // the logon window's close box
+      else if (where == SecondLogon) d.close();  // the logon window's close box
+      if (save || where == SecondLogon) return;
+      if (where != SameStudent) app->frmid().TxtID->setText(where == Refused ? "x/y" : "CD34");
+      if (perid) app->frmid().cmdOk_Click(0);
+      if (practice) app->frmid().cmdOk_Click(1);
     };
-    if (where == SecondLogon || practice) app->frmmain().Command1_Click();
+    if (where == SecondLogon || practice || perid) app->frmmain().Command1_Click();
     else app->frmmain().close();
-    EXPECT_EQ(ends, practice ? 0 : 1);
-    EXPECT_EQ(asked, 1);
-    EXPECT_EQ(read("run.log"), where == SecondPracticeNo
-                                   ? std::string()
-                                   : "User ID: AB12        \r\n\r\nMetric Conversions\r\nCorrect [  3]  Incorrect [  0]  "
-                                     "\r\n\r\n" + std::string(30, '-') + "\r\n\r\n");
-    if (practice) {
-      EXPECT_EQ(caption(), "Dosavo  ~ Practice Mode");
-      // Leaving now asks nothing and writes nothing more.
-      const std::string logged = read("run.log");
+    EXPECT_EQ(ends, practice || perid ? 0 : 1);
+    EXPECT_EQ(asked, where == SameStudent ? 0 : 1);
+    const std::string entry = "User ID: AB12        \r\n\r\nMetric Conversions\r\nCorrect [  3]  Incorrect [  0]  "
+                              "\r\n\r\n" + std::string(30, '-') + "\r\n\r\n";
+    EXPECT_EQ(read(log), where == SecondPracticeNo || where == SameStudent ? std::string() : entry);
+    if (practice || perid) {
+      EXPECT_EQ(caption() == "Dosavo  ~ Practice Mode", practice);
+      // Leaving now asks and writes only for the same student's results.
       app->menu().cmdquit_Click();
       EXPECT_EQ(ends, 1);
       EXPECT_EQ(asked, 1);
-      EXPECT_EQ(read("run.log"), logged);
+      EXPECT_EQ(read(log), where == SecondPracticeNo ? std::string() : entry);
     }
   }
 }

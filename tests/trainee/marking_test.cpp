@@ -343,14 +343,16 @@ TEST_F(Session, RightAnswerAnimationFollowsItsPathAndEnds) {
   EXPECT_TRUE(q.Image2->isHidden());
   EXPECT_TRUE(q.Image3->isHidden());
   EXPECT_FALSE(q.Lblcorrect->isHidden());
+  const QRect end = q.Image2->geometry();
 
-  // Next while it runs finishes it at once.
+  // Next while it runs finishes it at once, at the place of its last step.
   q.cmdStart_Click();
   answer(q, q.answerstring());
   ASSERT_TRUE(q.animating());
   q.cmdStart_Click();
   EXPECT_FALSE(q.animating());
   EXPECT_TRUE(q.Image2->isHidden());
+  EXPECT_EQ(q.Image2->geometry(), end);
 }
 
 TEST_F(Session, AnimationsOffShowsCorrectAlone) {

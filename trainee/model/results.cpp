@@ -17,6 +17,17 @@ std::string field(std::int16_t count) { return core::rightalign(core::numtext(co
 
 }  // namespace
 
+bool logonmovesresults(const SiteOptions& now, const SiteOptions& next, const ResultsState& r) {
+  if (!now.recording || !r.progdirty) return false;
+  return now.logfile != next.logfile || (now.askid && now.userid != next.userid) ||
+         (now.askname && now.username != next.username);
+}
+
+void clearresults(ModuleTable& m, ResultsState& r) {
+  m.clearcounts();
+  r.progdirty = false;
+}
+
 std::string resultstext(const ModuleTable& m) {
   std::string text;
   for (std::size_t n = 1; n <= static_cast<std::size_t>(m.modcount > 0 ? m.modcount : 0); ++n) {

@@ -16,6 +16,13 @@ struct ResultsState {
   std::string logentry;
 };
 
+// Whether a second logon, which would leave the options as next, would log
+// the results recorded so far somewhere else or under another ID or name
+// than the logon they were recorded under.
+bool logonmovesresults(const SiteOptions& now, const SiteOptions& next, const ResultsState& r);
+// Sets every module's counts back to 0, with nothing left to save.
+void clearresults(ModuleTable& m, ResultsState& r);
+
 // One block per module with answers, in module-number order.
 std::string resultstext(const ModuleTable& m);
 // The log entry: the name, ID, date and time lines the site options ask

@@ -19,7 +19,8 @@
 namespace trainee {
 
 // The run's counts of judged answers per module, indexed by module number:
-// cumulative for the whole run, cleared only by the progress window.
+// cumulative for the whole run, cleared by the progress window and when
+// another student logs on.
 struct ModuleCounters {
   std::vector<std::int16_t> modcorrect, modincorrect, modpassed;
 };
