@@ -39,12 +39,13 @@ void BM_DeleteQuestion99(benchmark::State& state) {
   Folder folder;
   const std::string bytes = testof(99);
   authoring::TestDocument doc;
-  doc.filename = "t.vqt";
   for (auto _ : state) {
     state.PauseTiming();
+    // The file put back whole is another file to the document, which
+    // refuses to write to it until it has opened it again.
     core::writewholefile("t.vqt", bytes);
+    doc.opentest("t.vqt");
     doc.qno = 1;
-    doc.numquest = 99;
     state.ResumeTiming();
     doc.deletequestion();
   }
