@@ -19,6 +19,7 @@
 #include "core/ui/textconv.h"
 #include "core/ui/twips.h"
 #include "trainee/app.h"
+#include "trainee/frmmain.h"
 #include "trainee/frmprogress.h"
 #include "trainee/frmquestion.h"
 #include "trainee/helptext.h"
@@ -198,6 +199,9 @@ void frmmenu::startmodule() {
   }
   if (kind == ModuleKind::None || static_cast<std::size_t>(modnum) >= app_.modules.modintro.size()) return;
   if (app_.modules.modintro[static_cast<std::size_t>(modnum)].empty()) return;
+  // A second Start on the title window would put the menu and a logon over
+  // the open exercise: Start waits until the exercise window has closed.
+  if (app_.frmmainloaded()) app_.frmmain().Command1->setEnabled(false);
   ui::showactive(app_.question());
   hide();
 }

@@ -23,6 +23,7 @@
 #include "trainee/burette.h"
 #include "trainee/calculator.h"
 #include "trainee/frmcompleted.h"
+#include "trainee/frmmain.h"
 #include "trainee/frmsave.h"
 #include "trainee/frmmenu.h"
 #include "trainee/frmquestion.h"
@@ -273,6 +274,7 @@ void Frmquestion::unload() {
 
 void Frmquestion::Form_Unload() {
   hide();
+  if (app_.frmmainloaded()) app_.frmmain().Command1->setEnabled(true);
   if (app_.results.progdirty) app_.menu().showprogressbutton();
   ui::showactive(app_.menu());
 }

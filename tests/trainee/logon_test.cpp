@@ -4,11 +4,13 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "trainee/frmid.h"
 #include "trainee/frmmain.h"
 #include "trainee/frmmenu.h"
+#include "trainee/frmquestion.h"
 #include "core/ui/panel.h"
 #include "trainee/frmsave.h"
 #include "trainee/startup.h"
@@ -216,13 +218,17 @@ TEST_F(LogonTest, ClosingTitleOrLogonWindowEndsTheProgram) {
 // goes on unrecorded: No there saves nothing and ends nothing. With one log
 // per ID, another student's logon offers them too, under the first ID, and
 // the other starts with none; the same ID again, or a refused one, moves
-// nothing.
+// nothing. While an exercise is open Start does nothing; once it has closed
+// the second Start works again.
 TEST_F(LogonTest, ClosingAWindowBehindTheMenuLeavesAsTheMenuDoes) {
-  enum Where { Menu, Exercise, SecondLogon, SecondPractice, SecondPracticeNo, OtherStudent, SameStudent, Refused };
-  for (const Where where :
-       {Menu, Exercise, SecondLogon, SecondPractice, SecondPracticeNo, OtherStudent, SameStudent, Refused}) {
+  enum Where {
+    Menu, Exercise, SecondLogon, SecondPractice, SecondPracticeNo, AfterExercise, OtherStudent, SameStudent, Refused
+  };
+  for (const Where where : {Menu, Exercise, SecondLogon, SecondPractice, SecondPracticeNo, AfterExercise,
+                            OtherStudent, SameStudent, Refused}) {
     SCOPED_TRACE(where);
-    const bool practice = where == SecondPractice || where == SecondPracticeNo || where == Refused;
+    const bool practice =
+        where == SecondPractice || where == SecondPracticeNo || where == AfterExercise || where == Refused;
     const bool perid = where >= OtherStudent;
     const std::string log = perid ? "AB12    .LOG" : "run.log";
     app = std::make_unique<trainee::Dosavo>();
@@ -235,7 +241,15 @@ TEST_F(LogonTest, ClosingAWindowBehindTheMenuLeavesAsTheMenuDoes) {
     ASSERT_TRUE(app->menu().isVisible());
     app->results.progdirty = true;
     app->modules.modcorrect[5] = 3;
-    if (where == Exercise) app->menu().cmdaccept_Click();
+    if (where == Exercise || where == AfterExercise) app->menu().cmdaccept_Click();
+    if (where == AfterExercise) {
+      ASSERT_TRUE(app->questionloaded());
+      QTest::keyClick(&app->frmmain(), Qt::Key_Return);
+      EXPECT_EQ(modals, 1);  // only the first logon
+      EXPECT_FALSE(app->menu().isVisible());
+      app->question().cmdquit_Click();
+      EXPECT_TRUE(app->menu().isVisible());
+    }
     int asked = 0;
     onmodal = [&](QDialog& d) {
       auto* save = qobject_cast<trainee::Frmsave*>(&d);
