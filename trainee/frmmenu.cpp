@@ -34,6 +34,8 @@ namespace {
 const char* const LISTORDER[6] = {"Metric Conversions",        "Calculating Tablet Dosages",
                                   "Calculating Fluid Dosages", "Calculating IV Drop Rates",
                                   "IV - Counting Drops",       "IV - Setting The Flow Rate"};
+const char* const HINT =
+    "Select one of the modules above by double clicking with your mouse or clicking the \"Accept\" button.";
 }  // namespace
 
 frmmenu::frmmenu(Dosavo& app, QWidget* parent) : QMainWindow(parent), app_(app) {
@@ -134,18 +136,40 @@ void frmmenu::Form_Load() {
     Lstmodules->setCurrentRow(0);
   }
   Lstmodules_Click();
-  Lblmoddescript->setCaption(QStringLiteral(
-      "Select one of the modules above by double clicking with your mouse or clicking the \"Accept\" button."));
+  Lblmoddescript->setCaption(QString::fromLatin1(HINT));
 }
 
-void frmmenu::addmodule(const QString& heading) {
-  auto* item = new QListWidgetItem(heading, Lstmodules);
+void frmmenu::addmodule(const QString& heading) { settitle(*new QListWidgetItem(Lstmodules), heading); }
+
+void frmmenu::settitle(QListWidgetItem& item, const QString& heading) {
+  item.setText(heading);
   // A title too wide for the list (40 wide letters without a blank) is set
   // in smaller type, so that it shows whole, beside a scroll bar if the
   // list gets one.
   const int room = Lstmodules->width() - 2 * Lstmodules->frameWidth() -
                    Lstmodules->verticalScrollBar()->sizeHint().width() - 8;
-  item->setFont(ui::fittedfont(Lstmodules->font(), heading, room));
+  item.setFont(ui::fittedfont(Lstmodules->font(), heading, room));
+}
+
+void frmmenu::retitle(int n, bool listed) {
+  // The tests follow the six built-in modules in module order.
+  QListWidgetItem* item = Lstmodules->item(n - 1);
+  if (item == nullptr || n < 7 || static_cast<std::size_t>(n) >= app_.modules.modheading.size()) return;
+  const bool current = item == Lstmodules->currentItem();
+  if (!listed) {
+    // Start-up would not have listed it. The exercise open now keeps its
+    // module: the list goes back to its first item without choosing it.
+    item->setHidden(true);
+    if (current) {
+      const QSignalBlocker block(Lstmodules);
+      Lstmodules->setCurrentRow(0);
+      Lblmoddescript->setCaption(QString::fromLatin1(HINT));
+    }
+    return;
+  }
+  const std::string& heading = app_.modules.modheading[static_cast<std::size_t>(n)];
+  settitle(*item, ui::fromansi(heading));
+  if (current) describe(heading, n);
 }
 
 void frmmenu::buildcategorymenu() {
@@ -166,16 +190,19 @@ void frmmenu::findmodule() {
   const std::string text = current != nullptr ? ui::toansi(current->text()) : std::string();
   const int n = m.findmodule(text);
   nomatch_ = n == 0;
+  // Only headings are listed, so no match is not expected; the module
+  // cannot be started and the current module stays as it was.
+  if (!nomatch_) app_.modnum = static_cast<std::int16_t>(n);
+  describe(text, n);
+}
+
+void frmmenu::describe(const std::string& text, int n) {
+  const auto& m = app_.modules;
   std::string description = text + ":" + "\r";
-  if (nomatch_) {
-    // Only headings are listed, so this is not expected; the module cannot
-    // be started and the current module stays as it was.
-    description += "This module is not available.";
-  } else {
-    app_.modnum = static_cast<std::int16_t>(n);
-    const std::string& intro = m.modintro[static_cast<std::size_t>(n)];
-    description += intro.empty() ? std::string("This module is not available.") : intro;
-  }
+  const std::string* intro = n > 0 && static_cast<std::size_t>(n) < m.modintro.size()
+                                 ? &m.modintro[static_cast<std::size_t>(n)]
+                                 : nullptr;
+  description += intro == nullptr || intro->empty() ? std::string("This module is not available.") : *intro;
   Lblmoddescript->setCaption(ui::fromansi(description));
   // A test's description runs to 200 characters: it is shown whole.
   ui::fittext(*Lblmoddescript);

@@ -4,10 +4,12 @@
 #pragma once
 
 #include <QMainWindow>
+#include <string>
 #include <vector>
 
 class QAction;
 class QListWidget;
+class QListWidgetItem;
 class QMenu;
 class QPushButton;
 
@@ -48,6 +50,10 @@ class frmmenu : public QMainWindow {
   void showprogressbutton();
   // Appends a test's heading to the module list (start-up).
   void addmodule(const QString& heading);
+  // A test listed by its file name has had its header read: its item takes
+  // the heading and description the header gives, or leaves the list when
+  // the header keeps the test out of the menu.
+  void retitle(int n, bool listed);
   // Captions and checks one menu item per category (start-up).
   void buildcategorymenu();
 
@@ -70,6 +76,9 @@ class frmmenu : public QMainWindow {
 
  private:
   QAction* addcategoryitem(const QString& caption);
+  void settitle(QListWidgetItem& item, const QString& heading);
+  // Shows the list text with module n's description (n 0: none).
+  void describe(const std::string& text, int n);
   Dosavo& app_;
   bool nomatch_ = false;  // the list's text matched no module heading
 };

@@ -139,6 +139,9 @@ class Frmquestion : public QMainWindow {
   bool tryread(const std::string& file, const std::function<void()>& read);
   // Reads the test's header and count; false when the window has ended.
   bool readtest();
+  // A test listed by its file name at start-up takes the heading and
+  // description of the header just read, here and in the menu.
+  void headerread();
   // Tells the user that no question could be made and ends the window.
   bool noquestion(bool fromdrugs = true);
   void testforivon();

@@ -82,6 +82,7 @@ void Frmquestion::Form_Load() {
     const std::string& file = moduletext(app_.modules.modfile);
     try {
       app_.testbuffer = session.opentest(file);
+      headerread();
       setcaption(Lblquestion, app_.testbuffer.instructions() + READY);
     } catch (const core::FileError& e) {
       // A file that cannot be read is no test without questions: Start
@@ -112,7 +113,16 @@ bool Frmquestion::tryread(const std::string& file, const std::function<void()>& 
 
 bool Frmquestion::readtest() {
   const std::string& file = moduletext(app_.modules.modfile);
-  return tryread(file, [&] { app_.testbuffer = session.opentest(file); });
+  if (!tryread(file, [&] { app_.testbuffer = session.opentest(file); })) return false;
+  headerread();
+  return true;
+}
+
+void Frmquestion::headerread() {
+  const core::testrecord& h = app_.testbuffer;
+  if (!app_.modules.takeheader(app_.modnum, h.title(), h.description())) return;
+  setcaption(Lblheading, moduletext(app_.modules.modheading));
+  if (app_.menuloaded()) app_.menu().retitle(app_.modnum, h.includeflag() > 0);
 }
 
 bool Frmquestion::endtest() {

@@ -79,7 +79,7 @@ void listtests(Dosavo& app) {
       if (e.number() == core::ErrFileNotFound) continue;  // gone since the listing
       showdosavomessage(readfailure(name, e, UNREADTEST));
       app.menu().addmodule(ui::fromansi(name));
-      m.addtest(name, name, UNREADINTRO);
+      m.addtest(name, name, UNREADINTRO, true);
       continue;
     }
     if (!(app.testbuffer.includeflag() > 0)) continue;

@@ -146,28 +146,55 @@ TEST_F(StartupTest, TestFilesListedByHeaderFlagInNameOrder) {
 
 // A test that another program holds locked while start-up reads it is told
 // with its file and the cause, and listed by its file name; once the lock
-// is gone the menu opens it and the exercise window reads it.
+// is gone the menu opens it and the exercise window reads it, when it opens
+// or at Start. Read, it takes its title and description, or leaves the
+// menu when its header keeps it out.
 TEST_F(StartupTest, TestLockedAtStartUpIsToldAndStaysReachable) {
-  writetest("a.vqt", "Ward quiz", "About it", "1", 1);
-  writedruglists("0\r\n", "0\r\n", "0\r\n");
-  core::WriteFaults sleepless;
-  sleepless.sleeplesswaits = true;
-  core::setwritefaults(sleepless);
-  auto lock = std::make_unique<testsupport::HeldLock>(folder / "a.vqt", 0, 0);
-  ASSERT_TRUE(lock->held());
-  trainee::Main(*app);
-  core::setwritefaults({});
-  EXPECT_EQ(texts(), (std::vector<std::string>{
-                         "The test file a.vqt could not be read (error 75: another program has held the file locked "
-                         "for too long). It is listed in the menu by its file name: choose it there to try again."}));
-  EXPECT_EQ(boxes[0].title, "Dosavo Message");
-  EXPECT_EQ(listtexts(app->menu().Lstmodules).back(), "a.vqt");
-  lock.reset();
-  auto& list = *app->menu().Lstmodules;
-  list.setCurrentRow(list.count() - 1);
-  app->menu().cmdaccept_Click();
-  ASSERT_TRUE(app->questionloaded());
-  EXPECT_EQ(app->question().session.testcount, 1);
+  const struct {
+    const char* include;
+    bool lockedatopen;
+  } rows[] = {{"1", false}, {"0", false}, {"1", true}};
+  for (const auto& row : rows) {
+    SCOPED_TRACE(std::string(row.include) + (row.lockedatopen ? " locked at open" : ""));
+    app = std::make_unique<trainee::Dosavo>();
+    boxes.clear();
+    writetest("a.vqt", "Ward quiz", "About it", row.include, 1);
+    writedruglists("0\r\n", "0\r\n", "0\r\n");
+    core::WriteFaults sleepless;
+    sleepless.sleeplesswaits = true;
+    core::setwritefaults(sleepless);
+    auto lock = std::make_unique<testsupport::HeldLock>(folder / "a.vqt", 0, 0);
+    ASSERT_TRUE(lock->held());
+    trainee::Main(*app);
+    EXPECT_EQ(texts(), (std::vector<std::string>{
+                           "The test file a.vqt could not be read (error 75: another program has held the file "
+                           "locked for too long). It is listed in the menu by its file name: choose it there to try "
+                           "again."}));
+    EXPECT_EQ(boxes[0].title, "Dosavo Message");
+    auto& menu = app->menu();
+    auto& list = *menu.Lstmodules;
+    EXPECT_EQ(listtexts(&list).back(), "a.vqt");
+    if (!row.lockedatopen) lock.reset();
+    list.setCurrentRow(list.count() - 1);
+    menu.cmdaccept_Click();
+    ASSERT_TRUE(app->questionloaded());
+    trainee::Frmquestion& q = app->question();
+    EXPECT_EQ(trainee::Frmquestion::caption(q.Lblheading), row.lockedatopen ? "a.vqt" : "Ward quiz");
+    lock.reset();
+    core::setwritefaults({});
+    q.cmdStart_Click();
+    EXPECT_EQ(q.session.testcount, 1);
+    EXPECT_EQ(trainee::Frmquestion::caption(q.Lblheading), "Ward quiz");
+    q.cmdquit_Click();
+    const bool listed = row.include[0] == '1';
+    EXPECT_EQ(list.item(list.count() - 1)->isHidden(), !listed);
+    EXPECT_EQ(list.currentRow(), listed ? list.count() - 1 : 0);
+    EXPECT_EQ(ui::toansi(menu.Lblmoddescript->caption()),
+              listed ? "Ward quiz:\rAbout it"
+                     : "Select one of the modules above by double clicking with your mouse or clicking the "
+                       "\"Accept\" button.");
+    EXPECT_EQ(list.item(list.count() - 1)->text(), listed ? "Ward quiz" : "a.vqt");
+  }
 }
 
 TEST_F(StartupTest, ListTestFilesIgnoresCaseOfTheExtensionOnly) {

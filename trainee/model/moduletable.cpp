@@ -19,19 +19,33 @@ void ModuleTable::fillbuiltin() {
               "Practise calculating the volume of medication in solution to administer when given the dose. "
               "Includes questions relating to oral solutions, IV, IM and SC injections."};
   modfile.clear();
+  modunread.clear();
   modcount = 6;
 }
 
-int ModuleTable::addtest(const std::string& file, const std::string& heading, const std::string& intro) {
+int ModuleTable::addtest(const std::string& file, const std::string& heading, const std::string& intro,
+                         bool unread) {
   const auto n = static_cast<std::size_t>(modcount) + 1;
   modheading.resize(n + 1);
   modintro.resize(n + 1);
   modfile.resize(n + 1);
+  modunread.resize(n + 1);
   modheading[n] = heading;
   modintro[n] = intro;
   modfile[n] = file;
+  modunread[n] = unread;
   modcount = static_cast<std::int16_t>(n);
   return modcount;
+}
+
+bool ModuleTable::takeheader(int n, const std::string& title, const std::string& description) {
+  const auto i = static_cast<std::size_t>(n);
+  if (n < 0 || i >= modunread.size() || i >= modheading.size() || i >= modintro.size() || !modunread[i])
+    return false;
+  modunread[i] = false;
+  modheading[i] = title;
+  modintro[i] = description;
+  return true;
 }
 
 void ModuleTable::clearcounts() {
