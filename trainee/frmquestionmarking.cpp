@@ -3,6 +3,7 @@
 // answer box's keys. The marking itself is markanswer's; the answer state,
 // its transitions and the controls each state shows are the Session's, and
 // buttonstatus sets the controls from it.
+#include <QAction>
 #include <QEvent>
 #include <QFont>
 #include <QFrame>
@@ -10,6 +11,8 @@
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
@@ -187,20 +190,33 @@ void Frmquestion::txtanswer_KeyPress(int& KeyAscii) {
 }
 
 bool Frmquestion::event(QEvent* event) {
-  // Alt and a letter that a shown button of the window and a menu title
-  // share ("&OK" and "&Options") press the button, as in a dialog: the key
-  // is taken here, before the menu bar can claim it as a shortcut. The key
-  // press that then reaches the focus widget types nothing.
+  // Alt and a letter that a menu title and a shown button of the window
+  // share ("&Options" and "&OK") open the menu: the menu bar has the first
+  // claim on its window's access keys. The key is taken here, before the
+  // two shortcuts can clash, and the menu opens once the key press, which
+  // types nothing, has reached the focus widget.
   if (event->type() == QEvent::ShortcutOverride) {
     const auto* key = static_cast<QKeyEvent*>(event);
     if (key->modifiers() == Qt::AltModifier && !key->isAutoRepeat()) {
       const QKeySequence pressed(key->keyCombination());
-      for (QPushButton* b : body->findChildren<QPushButton*>()) {
-        if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == pressed) {
+      const auto clashes = [&] {
+        for (QPushButton* b : body->findChildren<QPushButton*>())
+          if (b->isVisible() && b->isEnabled() && QKeySequence::mnemonic(b->text()) == pressed) return true;
+        return false;
+      };
+      for (QAction* title : menuBar()->actions()) {
+        if (title->isVisible() && title->isEnabled() && title->menu() != nullptr &&
+            QKeySequence::mnemonic(title->text()) == pressed && clashes()) {
           event->accept();
-          b->animateClick();
           accesskeytaken_ = true;
-          QTimer::singleShot(0, this, [this] { accesskeytaken_ = false; });
+          QTimer::singleShot(0, this, [this, title = QPointer<QAction>(title)] {
+            accesskeytaken_ = false;
+            if (title.isNull() || !isVisible()) return;
+            menuBar()->setActiveAction(title);
+            // As with the access key alone: the menu's first item is ready.
+            const QList<QAction*> items = title->menu()->actions();
+            if (!items.isEmpty()) title->menu()->setActiveAction(items.first());
+          });
           return true;
         }
       }

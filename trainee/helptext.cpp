@@ -71,8 +71,8 @@ that goes on (<b>Next</b>, <b>Yes</b>, or <b>OK</b>) is highlighted: press
 Enter to press it, or Tab and Shift+Tab to move to another button (such as
 <b>No</b> beside <b>Yes</b>). The answer box is ready for typing again with
 the next question. The underlined letter of a button's caption, pressed with
-Alt, presses it too (Alt+Q for <b>Quit</b>); while an <b>OK</b> button is
-shown, Alt+O presses it, and otherwise opens the <b>Options</b> menu. In
+Alt, presses it too (Alt+Q for <b>Quit</b>); Alt+O always opens the
+<b>Options</b> menu, so an <b>OK</b> button is pressed with Enter. In
 <b>IV - Setting The Flow Rate</b> the arrow keys move the scroll bar, and
 Alt+A (or Tab, then Enter) presses <b>Accept</b>; there <b>Answer</b> takes
 Alt+N. While a worked solution is shown, the answer box under it takes no

@@ -40,7 +40,7 @@ class Keyboard : public Session {
     w.show();
     w.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
-    QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeWindow() == &w, 500);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &w; }, 500));
   }
   static void press(QWidget& w, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
     QTest::keyClick(w.windowHandle(), key, modifiers);
@@ -191,36 +191,39 @@ TEST_F(Keyboard, FluidModuleIsWorkedWithTheKeyboardAlone) {
   EXPECT_TRUE(menu.isVisible());
 }
 
-// Alt+O presses the window's own "&OK" (the worked solution's, the prompt's
-// after a wrong answer without one) rather than opening the "&Options"
-// menu; with no such button shown, it opens the menu.
-TEST_F(Keyboard, AltOPressesTheWindowsOwnOkBeforeTheOptionsMenu) {
+// Alt+O opens the "&Options" menu even while the window's own "&OK" is shown
+// (the worked solution's, the prompt's after a wrong answer without one):
+// the menu bar has the first claim on the key, and nothing is passed or
+// typed. Enter then presses OK.
+TEST_F(Keyboard, AltOOpensTheOptionsMenuBeforeTheWindowsOwnOk) {
   writetest({core::testrecord::header("Quiz", "", "", 0), core::testrecord::item("One?", "Help.", "1"),
              core::testrecord::item("Two?", "", "2"), core::testrecord::item("Three?", "", "3")});
   Frmquestion& q = open(7);
   activate(q);
   press(q, Qt::Key_Return);  // Start
   press(q, Qt::Key_S, Qt::AltModifier);  // Show Me
-  QTRY_VERIFY_WITH_TIMEOUT(q.txthelp->isVisible(), 1000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return q.txthelp->isVisible(); }, 1000));
   ASSERT_EQ(q.cmdshowme->text(), "&OK");
-  press(q, Qt::Key_O, Qt::AltModifier);
-  EXPECT_FALSE(q.ope->isVisible());
-  QTRY_VERIFY_WITH_TIMEOUT(!q.txthelp->isVisible(), 1000);
-  EXPECT_EQ(q.session.npassed, 1);  // the empty box was judged
-  EXPECT_EQ(q.session.questno, 2);
-
-  type(q, QStringLiteral("5"));
-  press(q, Qt::Key_Return);
-  ASSERT_TRUE(q.Command1->isVisible());
-  press(q, Qt::Key_O, Qt::AltModifier);
-  EXPECT_FALSE(q.ope->isVisible());
-  QTRY_VERIFY_WITH_TIMEOUT(!q.Command1->isVisible(), 1000);
-  EXPECT_EQ(q.session.questno, 3);
-
-  press(q, Qt::Key_O, Qt::AltModifier);
-  EXPECT_TRUE(q.ope->isVisible());
-  QTest::keyClick(q.ope, Qt::Key_Escape);
-  EXPECT_FALSE(q.ope->isVisible());
+  for (QPushButton* ok : {q.cmdshowme, q.Command1, static_cast<QPushButton*>(nullptr)}) {
+    SCOPED_TRACE(ok == nullptr ? "no OK" : ok->objectName().toStdString());
+    const int questno = q.session.questno;
+    press(q, Qt::Key_O, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return q.ope->isVisible(); }, 1000));
+    EXPECT_EQ(q.ope->activeAction(), q.mhus);
+    QTest::keyClick(q.ope, Qt::Key_Escape);
+    EXPECT_FALSE(q.ope->isVisible());
+    EXPECT_EQ(q.session.questno, questno);
+    EXPECT_EQ(q.txtanswer->text(), "");
+    if (ok == nullptr) break;
+    ASSERT_TRUE(ok->isVisible());
+    ok->setFocus();
+    press(q, Qt::Key_Return);  // OK: the next question
+    ASSERT_TRUE(QTest::qWaitFor([&] { return q.session.questno == questno + 1; }, 1000));
+    if (ok == q.cmdshowme) {
+      type(q, QStringLiteral("5"));  // wrong: the prompt with its OK
+      press(q, Qt::Key_Return);
+    }
+  }
 }
 
 // The logon window with a prompt, an ID and a name: the keyboard starts in
@@ -425,7 +428,7 @@ TEST_F(Keyboard, TestCalculatorCompletionAndFlowRateFromTheKeyboard) {
   EXPECT_EQ(keys.removeDuplicates(), 0) << keys.join(' ').toStdString();
   for (int i = 0; i < 6; ++i) press(flow, Qt::Key_Left);
   press(flow, Qt::Key_A, Qt::AltModifier);
-  QTRY_VERIFY_WITH_TIMEOUT(flow.Lblcorrect->isVisible(), 1000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return flow.Lblcorrect->isVisible(); }, 1000));
   EXPECT_EQ(flow.session.ncorrect, 2);
 }
 
