@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/filefaults.h"
 
@@ -75,5 +77,42 @@ class RangeLock {
 // Flushes a folder so that the names made or changed in it last; 0 or the
 // errno of the failure.
 int syncfolder(const std::filesystem::path& dir);
+// Flushes a file, and renames one; -1 with errno on failure. Each is a
+// step that a test may make fail.
+int syncfile(int fd);
+int renamefile(const std::string& from, const std::filesystem::path& to);
+
+// ---- temporary names
+
+// The mark a machine of that name gives its temporary files: letters,
+// digits and hyphens as they are, every other byte as "_" and two hex
+// digits, so that two names never share a mark.
+std::string hostmark(const std::string& hostname);
+// A temporary file's name for target, written by process pid of the
+// machine with that mark, and the parts read back from such a name.
+std::string tempname(const std::string& target, const std::string& mark, long pid, unsigned long serial);
+struct TempName {
+  std::string target, mark;
+  long pid = 0;
+};
+std::optional<TempName> parsetempname(const std::string& name);
+
+// ---- notes of sets
+
+// The note of a set of files being replaced, beside the first of them:
+// "." + its name + ".set", holding for each file of the set its name and
+// the name of the new file that replaces it, each on a line of its own.
+constexpr std::string_view NOTE_END = ".set";
+std::filesystem::path notefor(const std::filesystem::path& first);
+// The note's text for (target, new file) pairs; empty when the set cannot
+// have one (files of several folders, or a name with a line break in it).
+std::string notetext(const std::vector<std::pair<std::filesystem::path, std::string>>& set);
+// A new file that a note names and that is still there to be renamed: a
+// regular file, never a link or anything else put there by hand.
+bool newfilethere(const std::filesystem::path& p);
+// Finishes a set from its note: every new file still there is renamed over
+// its target, then the note goes. Gives the temporary files it could not
+// rename; they and the note stay for the next start.
+std::vector<std::string> finishset(const std::filesystem::path& notepath);
 
 }  // namespace core::filesys

@@ -1,5 +1,6 @@
 #include "core/filefaults.h"
 #include "core/files.h"
+#include "core/filesys.h"
 
 #include <gtest/gtest.h>
 
@@ -28,6 +29,9 @@
 #include "core/errors.h"
 
 using namespace core;
+using filesys::hostmark;
+using filesys::parsetempname;
+using filesys::tempname;
 namespace fs = std::filesystem;
 
 namespace {
