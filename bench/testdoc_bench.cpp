@@ -39,12 +39,12 @@ void BM_DeleteQuestion99(benchmark::State& state) {
   Folder folder;
   const std::string bytes = testof(99);
   authoring::TestDocument doc;
-  doc.filename = "t.vqt";
   for (auto _ : state) {
     state.PauseTiming();
     core::writewholefile("t.vqt", bytes);
+    // Put back whole, the file is another one: the document counts it anew.
+    doc.opentest("t.vqt");
     doc.qno = 1;
-    doc.numquest = 99;
     state.ResumeTiming();
     doc.deletequestion();
   }

@@ -32,6 +32,14 @@ struct WriteFaults {
   // A lock wait counts its pauses without sleeping them, so that a test
   // sees the wait's whole length at once.
   bool sleeplesswaits = false;
+  // The machine's name as the file layer sees it (empty: its own), and the
+  // counter that the next temporary name counts on from.
+  std::string hostname{};
+  std::optional<unsigned long> tempserial{};
+  // A record write stops dead, as a kill stops it, with nothing put back:
+  // its journal after this many bytes, or its records after this many (0:
+  // once the journal lasts, before the first byte of the file changes).
+  std::optional<std::size_t> journalcut{}, recordcut{};
 };
 void setwritefaults(const WriteFaults& faults);
 // Sets wholeafter alone, failing with an I/O error (nullopt: whole-file

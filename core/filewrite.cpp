@@ -12,6 +12,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "core/errors.h"
 #include "core/files.h"
@@ -29,6 +30,7 @@ constexpr std::string_view TEMP_END = ".tmp";
 bool plainmarkchar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'; }
 
 std::string thishost() {
+  if (!faults().hostname.empty()) return faults().hostname;
   char buffer[256] = {};
   if (::gethostname(buffer, sizeof buffer - 1) != 0) return std::string();
   return buffer;
@@ -44,10 +46,7 @@ std::string oldhostmark(const std::string& hostname) {
   return out.empty() ? std::string("host") : out;
 }
 
-const std::string& ourmark() {
-  static const std::string mark = hostmark(thishost());
-  return mark;
-}
+std::string ourmark() { return hostmark(thishost()); }
 
 bool digits(std::string_view t) {
   return !t.empty() && t.size() < 10 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -101,12 +100,12 @@ std::optional<TempName> filesys::parsetempname(const std::string& name) {
 }
 
 // The steps that make a new file last, each with its fault point.
-int filesys::syncfile(int fd) {
+int filesys::syncfile(int fd, bool dataonly) {
   if (faulthere(faults().flushfile)) {
     errno = faults().error;
     return -1;
   }
-  return ::fsync(fd);
+  return dataonly ? ::fdatasync(fd) : ::fsync(fd);
 }
 
 int filesys::renamefile(const std::string& from, const std::filesystem::path& to) {
@@ -140,6 +139,7 @@ bool mayberunning(long pid) {
 // sets temp to its name; -1 with errno on failure.
 int createtemp(const std::filesystem::path& target, std::string& temp) {
   static std::atomic<unsigned long> serial{0};
+  if (faults().tempserial) serial = *std::exchange(faults().tempserial, std::nullopt);
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp = (target.parent_path() / tempname(target.filename().string(), ourmark(), ::getpid(), ++serial)).string();
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -173,6 +173,9 @@ struct Prepared {
 
 Prepared prepare(const std::string& name, std::string_view bytes) {
   if (name.empty()) throw FileError(ErrBadFileName, "empty file name");
+  // A record write cut off goes back first, so that no journal of the old
+  // file outlives it.
+  rollback(name);
   const auto p = replacedfile(datapath(name));
   // The target must be an ordinary file that may be written: a folder, a
   // pipe, a device or a view of the system is never replaced, and a
@@ -316,6 +319,11 @@ void tidyworkdir() {
     }
     ::closedir(d);
   }
+  // Writes of records cut off are rolled back, each file whose writer is gone.
+  for (const std::string& name : names)
+    if (name.size() > 1 + JOURNAL_END.size() &&
+        name.compare(name.size() - JOURNAL_END.size(), JOURNAL_END.size(), JOURNAL_END) == 0)
+      rollback(name.substr(1, name.size() - 1 - JOURNAL_END.size()));
   // Sets first: their new files are what the set is finished from.
   std::vector<std::string> kept;
   for (const std::string& name : names)

@@ -88,6 +88,8 @@ void DrugDatabase::requirecounted() const {
 }
 
 void DrugDatabase::opendatabase() {
+  // A save cut off earlier is undone before the file is counted.
+  core::rollback(core::DRUG_DATABASE);
   const long n = core::drugcount();
   // After the count, which creates a missing file.
   stamp();

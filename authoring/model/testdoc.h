@@ -8,6 +8,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "authoring/model/textexport.h"
 #include "core/filestamp.h"
@@ -93,6 +95,9 @@ class TestDocument {
   // Stores the three texts, trimmed and fitted to their fields, as the
   // record of question qno, whatever they hold. Throws core::FileError.
   void storequestion(const std::string& question, const std::string& help, const std::string& answer);
+  // Stores questions (number, record) as one write: all of them or, when
+  // it fails, none. Throws core::FileError.
+  void storequestions(const std::vector<std::pair<std::int16_t, core::testrecord>>& questions);
   // Reads the record of question qno into rec (blank beyond the end).
   void readquestion();
   // Writes the header record; other records are not touched.
@@ -160,9 +165,9 @@ class TestDocument {
   void stamp();
   // Throws core::FileChanged when the file counted is no longer as counted.
   void requirecounted() const;
-  // Writes record recno of the file after checking that it is the one
-  // counted.
-  void writerecord(long recno, const core::testrecord& r);
+  // Writes records (number, record) of the file as one, after checking
+  // that it is the one counted.
+  void writerecords(const std::vector<std::pair<long, core::testrecord>>& records);
 
   // The file counted last, by name, and its stamp then. The check applies
   // to that file alone: a document given a file by hand has counted none.
