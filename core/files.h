@@ -15,8 +15,10 @@
 // the file, "." + its name + ".jnl": the file's device, inode and length,
 // and the old bytes of the ranges about to be written, with a checksum.
 // The journal is flushed before the file is touched; the records are
-// written and flushed; then the journal goes. A journal cut
-// short does not add up and means the file was never touched.
+// written and flushed; then the journal goes. A journal cut short does not
+// add up and means the file was never touched. A folder that refuses new
+// files (a file another user lets us write, in a folder of theirs) gets
+// no journal, and its records are written as before.
 //
 // Who reads what. Both programs read record files a record at a time
 // (readrecord, RecordFile) and whole (readwholefile, openwhole), and the

@@ -128,7 +128,8 @@ std::optional<Journal> pendingjournal(int fd, const std::filesystem::path& p);
 // that holds the writer's byte: the old bytes and length go back, are
 // flushed, and the journal goes. A journal that is not sound (cut off
 // before the file was touched, or of a file since replaced) just goes.
-void rollbacklocked(int fd, const std::filesystem::path& p);
+// False when a journal, or something else under its name, is left.
+bool rollbacklocked(int fd, const std::filesystem::path& p);
 // Writes bytes at offsets of the file open as fd as one: the journal is
 // written and flushed, then the bytes, which are flushed, then the journal
 // goes (a folder that refuses new files gets no journal). A failure puts the old bytes back before it is reported. The

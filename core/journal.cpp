@@ -178,24 +178,25 @@ std::optional<Journal> filesys::pendingjournal(int fd, const std::filesystem::pa
   return j;
 }
 
-void filesys::rollbacklocked(int fd, const std::filesystem::path& p) {
+bool filesys::rollbacklocked(int fd, const std::filesystem::path& p) {
   const auto jp = journalfor(p);
   struct stat probe {};
-  if (::lstat(jp.c_str(), &probe) != 0) return;
+  if (::lstat(jp.c_str(), &probe) != 0) return true;
   struct stat file {};
-  if (::fstat(fd, &file) != 0) return;
+  if (::fstat(fd, &file) != 0) return false;
   Journal j;
   switch (readjournal(jp, file, j)) {
-    case Found::None: return;
+    // Something else under the name (a link, a folder): no journal of
+    // ours, and in the way of the next one.
+    case Found::None: return false;
     // Cut off before it was whole: the file was never touched. Or of a
     // file replaced whole since.
-    case Found::Unsound: ::unlink(jp.c_str()); return;
+    case Found::Unsound: return ::unlink(jp.c_str()) == 0;
     case Found::Sound: break;
   }
   // Readers are kept out while the old bytes go back.
   const RangeLock all(fd, F_WRLCK, 0, WRITER_BYTE);
-  if (!all.held()) return;
-  if (undo(fd, j) == 0) ::unlink(jp.c_str());
+  return all.held() && undo(fd, j) == 0 && ::unlink(jp.c_str()) == 0;
 }
 
 void filesys::journalledwrite(int fd, const std::filesystem::path& p, const std::vector<Piece>& pieces) {

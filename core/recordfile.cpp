@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <climits>
 #include <cstdint>
 #include <cerrno>
@@ -19,14 +21,12 @@ namespace core {
 using namespace filesys;
 
 namespace {
-// Reads length bytes at offset under a shared lock on them (the one read
-// loop of record files); nothing when the file does not hold them whole.
-// Under that lock no writer is at work on them, so a journal found is of a
-// write cut off, whose old bytes are taken.
-std::optional<std::string> readlocked(int fd, const std::filesystem::path& p, std::uintmax_t offset,
-                                      std::size_t length) {
-  const RangeLock lock(fd, F_RDLCK, offset, length);
-  if (!lock.held()) throwlocked(p);
+// Reads length bytes at offset, under a shared lock on them that the
+// caller holds; nothing when the file does not hold them whole. Under that
+// lock no writer is at work on them, so a journal found is of a write cut
+// off, whose old bytes are taken (unless the caller knows there is none).
+std::optional<std::string> readheld(int fd, const std::filesystem::path& p, std::uintmax_t offset,
+                                    std::size_t length, bool nojournal = false) {
   std::string bytes(length, '\0');
   const long long got = readfully(fd, bytes.data(), length, static_cast<long long>(offset));
   if (got < 0) {
@@ -37,26 +37,55 @@ std::optional<std::string> readlocked(int fd, const std::filesystem::path& p, st
   if (static_cast<std::size_t>(got) < length) return std::nullopt;
   // A write cut off: the record as it was before, or nothing when it was
   // being appended.
-  if (const auto journal = pendingjournal(fd, p)) {
+  if (const auto journal = nojournal ? std::nullopt : pendingjournal(fd, p)) {
     journal->undo(bytes, offset);
     if (bytes.size() < length) return std::nullopt;
   }
   return bytes;
 }
 
+// The same, taking the lock (the one read loop of record files).
+std::optional<std::string> readlocked(int fd, const std::filesystem::path& p, std::uintmax_t offset,
+                                      std::size_t length) {
+  const RangeLock lock(fd, F_RDLCK, offset, length);
+  if (!lock.held()) throwlocked(p);
+  return readheld(fd, p, offset, length);
+}
+
 enum class Quick { Read, Beyond, Other };
 
+// A file that had been left alone for this long when it was found without
+// a journal gets a new change time from any write after that (the clock
+// that stamps changes moves in steps far shorter than this): while its
+// change time stays, it has no journal either.
+constexpr std::chrono::seconds QUIET(2);
+
 // The record file read last, kept open between reads, with the identity
-// of the file it was opened on.
+// of the file it was opened on, and the change time it had when it was
+// last found quiet without a journal.
 struct OpenRecordFile {
   std::string path;
   int fd = -1;
   dev_t device = 0;
   ino_t inode = 0;
+  bool quiet = false;
+  struct timespec changed {};
   void drop() {
     if (fd >= 0) ::close(fd);
     fd = -1;
     path.clear();
+    quiet = false;
+  }
+  bool unchanged(const struct stat& st) const {
+    return quiet && st.st_ctim.tv_sec == changed.tv_sec && st.st_ctim.tv_nsec == changed.tv_nsec;
+  }
+  // Notes, after a look for a journal found none, whether the file had
+  // been left alone long enough to skip the next looks.
+  void lookedat(const struct stat& st) {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    quiet = now.tv_sec - st.st_ctim.tv_sec > QUIET.count();
+    changed = st.st_ctim;
   }
   ~OpenRecordFile() { drop(); }
 };
@@ -74,11 +103,45 @@ OpenRecordFile& lastrecordfile() {
 // which opening a record file creates; a folder or other thing of that
 // name; a file that cannot be opened for reading; a bad record number) is
 // left to RecordFile, which gives the same records and the same failures.
+// With the descriptor kept, the name is looked up under the record's lock,
+// so that what it tells (the change time included) holds for the read.
 Quick quickread(const std::filesystem::path& p, std::size_t length, long record, std::string& bytes) {
   if (record < 1 || length == 0) return Quick::Other;
-  struct stat st {};
-  if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Quick::Other;
+  const auto index = static_cast<std::uintmax_t>(record - 1);
+  const auto offset = index * length;
   OpenRecordFile& f = lastrecordfile();
+  struct stat st {};
+  if (f.fd >= 0 && f.path == p.native() && index <= MAX_RECORD_NUMBER) {
+    const RangeLock lock(f.fd, F_RDLCK, offset, length);
+    if (lock.held() && ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && f.device == st.st_dev &&
+        f.inode == st.st_ino) {
+      if (offset + length > static_cast<std::uintmax_t>(st.st_size)) return Quick::Beyond;
+      std::optional<std::string> got;
+      try {
+        got = readheld(f.fd, p, offset, length, true);
+        if (got && !f.unchanged(st)) {
+          if (const auto journal = pendingjournal(f.fd, p)) {
+            journal->undo(*got, offset);
+            if (got->size() < length) got.reset();
+          } else {
+            // None: the change time now tells whether the next reads need look.
+            f.lookedat(st);
+          }
+        }
+      } catch (const FileError&) {
+        f.drop();
+        throw;
+      }
+      if (!got) return Quick::Beyond;
+      bytes = std::move(*got);
+      return Quick::Read;
+    }
+    if (!lock.held()) {
+      f.drop();
+      throwlocked(p);
+    }
+  }
+  if (::stat(p.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return Quick::Other;
   if (f.fd < 0 || f.device != st.st_dev || f.inode != st.st_ino || f.path != p.native()) {
     f.drop();
     // Not blocking: a pipe put in place of the file must not wait for a writer.
@@ -93,8 +156,6 @@ Quick quickread(const std::filesystem::path& p, std::size_t length, long record,
     f.device = st.st_dev;
     f.inode = st.st_ino;
   }
-  const auto index = static_cast<std::uintmax_t>(record - 1);
-  const auto offset = index * length;
   if (index > MAX_RECORD_NUMBER || offset + length > static_cast<std::uintmax_t>(st.st_size)) return Quick::Beyond;
   std::optional<std::string> got;
   try {
@@ -210,7 +271,8 @@ void RecordFile::write(const std::vector<std::pair<long, std::string>>& records)
   // goes back before anything else is written.
   const RangeLock writer(fd_, F_WRLCK, WRITER_BYTE, 1);
   if (!writer.held()) throwlocked(path_);
-  rollbacklocked(fd_, path_);
+  // A journal that cannot be rolled back now is never written over.
+  if (!rollbacklocked(fd_, path_)) throwlocked(path_);
   const RangeLock lock(fd_, F_WRLCK, from, to - from);
   if (!lock.held()) throwlocked(path_);
   try {
