@@ -12,14 +12,17 @@
 #include "core/ui/messages.h"
 #include "core/ui/settingsdialog.h"
 #include "core/ui/textconv.h"
+#include "core/ui/typing.h"
 
 namespace authoring {
 
 Quizwright::Quizwright() {
   corestate.build = core::Build::Tool;
   // Every window of the tool carries its icon.
-  if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
     QApplication::setWindowIcon(ui::programicon(ui::Program::quizwright));
+    ui::typenothingwithalt();
+  }
   endprogram = ui::endapplication;
 }
 

@@ -33,6 +33,8 @@ class Quizwright {
   TestDocument test;
   // The answer of the last Yes/No question: true for Yes.
   bool saveanswer = false;
+  // A folder without locks is told of once a run.
+  bool toldunlocked = false;
 
   // The windows, created (and their load handlers run) on first use.
   frmstart& start();

@@ -26,13 +26,9 @@ void tellunstorable(QWidget* box, const QString& character) {
   ui::showbox(box->window(), ui::unstorablemessage(character, APPTITLE), APPTITLE);
 }
 
-// A key that no box of the tool types: a character with Alt (an access key
-// that nothing answered), or one the tool's files cannot hold (told).
+// A key that no box of the tool types: a character the tool's files
+// cannot hold (told). One typed with Alt never reaches a box.
 bool refusedkey(QWidget* box, QKeyEvent* event) {
-  if (ui::altcharacter(event)) {
-    event->ignore();
-    return true;
-  }
   const QString bad = ui::unstorable(event->text());
   if (bad.isEmpty()) return false;
   tellunstorable(box, bad);
@@ -41,7 +37,6 @@ bool refusedkey(QWidget* box, QKeyEvent* event) {
 }  // namespace
 
 void storableonly(QLineEdit& box) {
-  ui::refusealtcharacters(box);
   ui::keepstorable(box, [&box](const QString& character) { tellunstorable(&box, character); });
 }
 
@@ -129,7 +124,18 @@ void TextBox::enforcelimit() {
   c.setPosition(static_cast<int>(std::min(same, kept_.size())));
   setTextCursor(c);
   limiting_ = false;
-  if (!bad.isEmpty()) tellunstorable(this, bad);
+  if (!bad.isEmpty()) {
+    tellunstorable(this, bad);
+  } else if (now.size() < kept_.size()) {
+    // A deletion that still makes the stored text longer: the teacher is
+    // told why the key did nothing.
+    ui::showbox(window(),
+                QStringLiteral("This cannot be deleted on its own: once the text is edited, each of its line breaks is "
+                               "stored as two characters, and it would then be longer than the %1 characters the box "
+                               "holds. Select more of it and delete that at once.")
+                    .arg(maxlength_),
+                APPTITLE);
+  }
 }
 
 LineBox::LineBox(int maxlength, QWidget* parent) : QLineEdit(parent) {

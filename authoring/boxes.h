@@ -76,9 +76,10 @@ class NameLabel : public QLabel {
   Fit fit_;
 };
 
-// Every text box of the tool types no character with Alt, and refuses with
-// a message a character that its files cannot hold (they are Windows-1252).
-// TextBox and LineBox do so themselves; this makes another one-line box do it.
+// Every text box of the tool refuses with a message a character that its
+// files cannot hold (they are Windows-1252); none types a character with
+// Alt (ui::typenothingwithalt). TextBox and LineBox refuse such characters
+// themselves; this makes another one-line box do it.
 void storableonly(QLineEdit& box);
 
 }  // namespace authoring

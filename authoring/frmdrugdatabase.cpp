@@ -22,6 +22,7 @@
 #include "authoring/frmstart.h"
 #include "authoring/helptext.h"
 #include "authoring/startup.h"
+#include "core/editlock.h"
 #include "core/errors.h"
 #include "core/files.h"
 #include "core/text.h"
@@ -245,6 +246,20 @@ void frmDrugDatabase::buildcontrols() {
 
 void frmDrugDatabase::Form_Load() {
   ui::centreform(*this);
+  // One drug editor at a time: a second one is refused before it reads or
+  // writes anything, so that no two rebuilds of the lists meet.
+  try {
+    if (!db.claim() && !app_.toldunlocked) {
+      app_.toldunlocked = true;
+      tell({{core::nolockstext(core::DRUG_DATABASE), DRUGTITLE, false}});
+    }
+  } catch (const core::FileInUse& e) {
+    refused_ = true;
+    tell({{std::string("The drug database ") + core::DRUG_DATABASE + " " + e.inuse() +
+               ". It can be edited here once that editor has closed.",
+           DRUGTITLE, false, true}});
+    return;
+  }
   categories_ = loadcategorytable(table_);
   if (categories_.error != 0) tell({{categoryfailure(categories_), DRUGTITLE, false}});
   for (const std::string& name : categorylist(table_)) Cbcategory->addItem(ui::fromansi(name));
@@ -263,6 +278,7 @@ void frmDrugDatabase::closeEvent(QCloseEvent* event) {
 }
 
 void frmDrugDatabase::Form_Unload() {
+  if (refused_) return;
   // The window closes whatever the answer: edits that fail their checks
   // are lost after the messages.
   checkcategory();
@@ -270,17 +286,23 @@ void frmDrugDatabase::Form_Unload() {
   // A save that another program's change refused is offered once more on
   // the record counted afresh, so that closing does not lose the drug.
   if (db.unsaved()) tell(db.checksave(formvalues(), table_, [this] { return askforsave(); }));
-  const bool rebuilt = guarded("The drug lists could not be rebuilt", [this] {
+  bool kept = false;
+  const bool rebuilt = guarded("The drug lists could not be rebuilt", [this, &kept] {
     try {
-      // Categories typed since then are written all the same.
-      db.rebuild(table_, categories_.keepfile() && table_.ncategories == 0);
+      const int loaded = categories_.promised - static_cast<int>(categories_.lost.size());
+      kept = db.rebuild(table_, categories_.held());
+      if (kept && table_.ncategories > loaded)
+        tell({{std::string("The categories typed since the editor opened are not written to ") + core::CATEGORY_FILE +
+                   ", which is left as it was so as not to lose the names it could not read.",
+               DRUGTITLE, false}});
     } catch (const core::SetUnfinished& e) {
       // The new lists hold: both programs read them from now on.
       tell({filefailure("The drug lists were rebuilt, but could not all be put in place; the tool finishes them when "
                         "it next starts", e)});
     }
   });
-  if (rebuilt) readdruglists(app_);
+  db.release();
+  if (rebuilt) readdruglists(app_, kept);
   app_.start().show();
 }
 

@@ -49,6 +49,9 @@ class frmDrugDatabase : public QWidget {
   QPushButton* Quit = nullptr;
 
   DrugDatabase db;  // the current record, its number and the count
+  // Another drug editor runs: this one was refused as it loaded and is
+  // never shown; closing it changes nothing.
+  bool refused() const { return refused_; }
 
   // The event handlers.
   void Command1_Click(int index);
@@ -89,6 +92,7 @@ class frmDrugDatabase : public QWidget {
   Quizwright& app_;
   core::DrugLists& table_;
   CategoryLoad categories_;  // how the category table was loaded
+  bool refused_ = false;
 };
 
 }  // namespace authoring

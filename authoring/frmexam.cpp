@@ -23,6 +23,7 @@
 #include "authoring/frmtitle.h"
 #include "authoring/helptext.h"
 #include "authoring/pictures.h"
+#include "core/editlock.h"
 #include "core/errors.h"
 #include "core/files.h"
 #include "core/text.h"
@@ -392,15 +393,27 @@ void Frmexam::Form_Load() {
   for (int k = 1; k <= lists.ncategories; ++k)
     Lstcategory->addItem(ui::fromansi(core::categorycaption(lists, k)));
   Lstcategory->selectAll();
-  doc.untitled();
-  puttitle();
+  try {
+    doc.untitled();
+    puttitle();
+  } catch (const core::FileError& e) {
+    // Every working file is another editor's: nothing is written.
+    filefailed("No working file could be had beside", e, "Open a test or close the editor.");
+  }
+  tellunlocked();
   buttonstatus();
   app_.start().hide();
 }
 
+void Frmexam::tellunlocked() {
+  if (!doc.unlocked() || app_.toldunlocked) return;
+  app_.toldunlocked = true;
+  showmessage(this, core::nolockstext(ui::toansi(ui::fromfilename(core::datapath(doc.filename).string()))));
+}
+
 bool Frmexam::Form_Unload() {
   if (!savetruefalse()) return false;
-  TestDocument::discardworkfile();
+  doc.leave();
   app_.start().show();
   return true;
 }

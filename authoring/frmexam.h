@@ -152,6 +152,8 @@ class Frmexam : public QMainWindow {
   // the file, the test is read again (the boxes keep what was typed) and
   // the message says so in place of what follows.
   void filefailed(const std::string& what, const core::FileError& e, std::string after);
+  // Says once a run that the folder of the file just taken keeps no locks.
+  void tellunlocked();
   // The Save dialog's choice, with the extension of the chosen type.
   std::string chosensavename();
   // The export settings ticked in the File menu.

@@ -8,6 +8,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -51,6 +52,16 @@ std::string chosenname(QFileDialog& dialog, const QStringList& filters) {
   if (QWidget* editor = dialog.parentWidget()) editor->activateWindow();
   if (result != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::string();
   return ui::tofilename(dialog.selectedFiles().constFirst());
+}
+
+// Opening never makes a file: a name that is not there (mistyped, or a
+// file deleted since it was listed) is told, and the editor stays on its
+// test.
+bool toldmissing(QWidget* editor, const std::string& name) {
+  if (present(name)) return false;
+  showmessage(editor, "The file " + ui::toansi(ui::fromfilename(name)) +
+                          " does not exist, so it was not opened. The editor stays on the test it had.");
+  return true;
 }
 
 }  // namespace
@@ -116,6 +127,7 @@ void Frmexam::updatefilelist() {
 
 void Frmexam::mnuop_Click(int index) {
   if (index < 1 || static_cast<std::size_t>(index) >= filelist.size()) return;
+  if (toldmissing(this, filelist[static_cast<std::size_t>(index)])) return;
   openfile(filelist[static_cast<std::size_t>(index)]);
 }
 
@@ -130,6 +142,7 @@ void Frmexam::mnuopen_Click(int index) {
       filefailed("The new test's description could not be written to", e,
                  "It is written again when the description dialog next closes.");
     }
+    tellunlocked();
     showquestion1();
     buttonstatus();
     Txtquestion[0]->setFocus();
@@ -139,12 +152,23 @@ void Frmexam::mnuopen_Click(int index) {
   cmdialog1->setWindowTitle(OPENTITLE);
   cmdialog1->setAcceptMode(QFileDialog::AcceptOpen);
   cmdialog1->setOption(QFileDialog::HideNameFilterDetails, false);
+  // Only a file that exists can be chosen, and the name box offers one by
+  // its own name: the name last typed to save a test lacks the extension
+  // that saving added.
+  cmdialog1->setFileMode(QFileDialog::ExistingFile);
+  const QStringList last = cmdialog1->selectedFiles();
+  const std::string offered = offeredname(last.isEmpty() ? std::string() : ui::tofilename(last.constFirst()));
+  if (!offered.empty()) {
+    cmdialog1->selectFile(ui::fromfilename(offered));
+  } else if (auto* typed = cmdialog1->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))) {
+    typed->clear();
+  }
   const std::string name = chosenname(*cmdialog1, {OPENFILTER});
-  if (name.empty()) return;
+  if (name.empty() || toldmissing(this, name)) return;
   try {
     trialopen(name);
-  } catch (const core::FileError&) {
-    showmessage(this, "Illegal file name");
+  } catch (const core::FileError& e) {
+    showmessage(this, openfailure(name, ui::toansi(ui::fromfilename(name)), e));
     return;
   }
   if (!openfile(name)) return;
@@ -156,10 +180,11 @@ bool Frmexam::openfile(const std::string& myfilename) {
   if (!savetruefalse()) return false;
   try {
     doc.opentest(myfilename);
-  } catch (const core::FileError&) {
-    showmessage(this, "Illegal file name");
+  } catch (const core::FileError& e) {
+    showmessage(this, openfailure(myfilename, ui::toansi(ui::fromfilename(myfilename)), e));
     return false;
   }
+  tellunlocked();
   showquestion1();
   buttonstatus();
   Txtquestion[0]->setFocus();
@@ -190,6 +215,7 @@ void Frmexam::mnusave_Click(int index) {
 std::string Frmexam::chosensavename() {
   cmdialog1->setWindowTitle(SAVETITLE);
   cmdialog1->setAcceptMode(QFileDialog::AcceptSave);
+  cmdialog1->setFileMode(QFileDialog::AnyFile);
   // The filters are shown by their descriptions alone.
   cmdialog1->setOption(QFileDialog::HideNameFilterDetails, true);
   const std::string name = chosenname(*cmdialog1, SAVEFILTERS);
@@ -215,7 +241,10 @@ bool Frmexam::saveas() {
       showmessage(this, "The test could not be saved to the file " + ui::toansi(ui::fromfilename(name)) + " " +
                             saved.note + ". The file was not saved.");
       return false;
-    case SaveAsResult::saved: showquestion1(); return true;
+    case SaveAsResult::saved:
+      tellunlocked();
+      showquestion1();
+      return true;
     default: return true;
   }
 }

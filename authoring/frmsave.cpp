@@ -10,7 +10,7 @@
 
 namespace authoring {
 
-Frmsave::Frmsave(Quizwright& app, QWidget* parent) : ui::YesNo(parent), app_(app) {
+Frmsave::Frmsave(Quizwright& app, QWidget* parent) : ui::YesNo(parent, Caption::none), app_(app) {
   setObjectName(QStringLiteral("Frmsave"));
   setWindowTitle(QStringLiteral(" "));
   // The question names files and drugs as typed: never markup, and a long

@@ -135,6 +135,11 @@ void frmstart::Label2_Click(int index) {
 
 void frmstart::opendrugdatabase() {
   frmDrugDatabase& editor = app_.drugdatabase();
+  if (editor.refused()) {
+    // Another drug editor runs: the start screen stays.
+    app_.unloaddrugdatabase();
+    return;
+  }
   editor.show();
   editor.raise();
   editor.activateWindow();

@@ -41,13 +41,18 @@ keeps at least one question.</li>
 </ul>
 <p>Press Tab to move between the boxes and buttons, and Enter or the space
 bar to press the button you are on. In the <b>File</b> menu, Open Test and
-Text File Options share the letter O, so O only moves the highlight: pressed
-once it goes to Open Test, pressed again to Text File Options; Enter then
-opens a test or shows the text file options. The <b>Edit</b> menu
+Text File Options share the letter O: pressed once, O only moves the
+highlight to Open Test, which Enter then opens; pressed again, it opens
+Text File Options at once. The <b>Edit</b> menu
 cuts, copies and pastes the selected text of the box you are typing in.</p>
 <p>A new test is built in the working file test.tmp, which is removed when
 the editor closes: save it as a test file from the <b>File</b> menu to keep
-it. A test you opened or saved is changed in its own file as you work.</p>
+it. While another copy of Quizwright is using test.tmp, your new test gets a
+working file of its own (test2.tmp, test3.tmp and so on). A test you opened
+or saved is changed in its own file as you work.</p>
+<p>Only one editor at a time works on a test: a test that another copy of
+Quizwright has open, on this computer or another, is not opened, and the
+message names the computer where it is in use.</p>
 <p><b>Options, Change General Settings</b> chooses how generated questions
 write units and drug names.</p>
 
@@ -132,6 +137,9 @@ the changed drugs and categories, and Dosavo reads them at its next start.
 A category that no drug carries is left out of the lists. If Quizwright
 reports that a drug list file is missing, open the drug database editor and
 close it again.</p>
+<p>Only one drug database editor runs at a time: while another copy of
+Quizwright has it open, the editor does not open and the message names the
+computer where it is in use.</p>
 
 <h3><a name="questions"></a>Questions asked</h3>
 <p>Some steps ask a question with <b>Yes</b> and <b>No</b> (Alt+Y, Alt+N).
@@ -145,6 +153,16 @@ test.</p>
 trade names for the questions Quizwright creates. <b>Use</b> applies them
 for this session, <b>Save</b> keeps them in VQ.INI for the next time, and
 <b>Restore Defaults</b> puts back the standard settings.</p>
+
+<h3><a name="unreadable"></a>A file that cannot be read</h3>
+<p>Quizwright reads and writes the test files and the drug database one
+record at a time. If one cannot be read or written, Quizwright tells you
+which file it is and why: most often another program (Dosavo, or a second
+Quizwright) has it locked for a moment, another program changed it since
+Quizwright read it, or the file is on a network drive that cannot be
+reached. What you typed is still shown: wait a moment and try the step
+again. A file that another program changed is read again first, so that
+nothing it holds is lost.</p>
 
 <p>Press F1 in any window to open this help.</p>
 </body></html>)");

@@ -154,6 +154,12 @@ DrugLists emptydruglists(Build build);
 // files as the tool last left them whole, or the new files that its note
 // names when a rebuild was cut off after the note (core/files.h).
 void loaddruglists(DrugLists& lists, Build build, const std::function<void(int)>& onerror);
+// The same, each failure handed on with the name of the file it is in.
+// A count that cannot be read (text where it should stand) is error 13,
+// and the entries of that file are then read up to its end; a UTF-8
+// byte-order mark before it is passed over, as every list file's is.
+using ListErrors = std::function<void(int number, const char* file)>;
+void loadlistfiles(DrugLists& lists, Build build, const ListErrors& onerror);
 // The category half of that: reads vqcat.idx into ncategories, catname and
 // catnum alone, the drug editor's reload of the tool's category table;
 // the file is taken as loaddruglists takes it.

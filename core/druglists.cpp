@@ -24,15 +24,15 @@ namespace {
 // first failed read as well.
 class ListSource {
  public:
-  explicit ListSource(const std::function<void(int)>& onerror) : onerror_(onerror) {}
+  ListSource(const ListErrors& onerror, const char* name) : onerror_(onerror), name_(name) {}
   // Opens the file; a failure is reported by its number and loading goes
   // on with the next operation.
-  void open(OpenSet::File file, const std::string& name) {
+  void open(OpenSet::File file) {
     try {
-      if (file.fd < 0) throw FileError(file.error, name);
-      reader_ = std::make_unique<ItemReader>(file.fd, name);
+      if (file.fd < 0) throw FileError(file.error, name_);
+      reader_ = std::make_unique<ItemReader>(file.fd, name_);
     } catch (const FileError& e) {
-      if (onerror_) onerror_(e.number());
+      if (onerror_) onerror_(e.number(), name_);
       if (e.number() != ErrFileNotFound) reported_ = true;
     }
   }
@@ -51,6 +51,34 @@ class ListSource {
   int number16(std::int16_t& out) {
     std::string text;
     if (const int e = item(text)) return e;
+    return tonumber16(text, out);
+  }
+  // The count on the first line. Text where the count should stand (a word,
+  // or a mark that an editor put before it) cannot be read as one: that is
+  // a type mismatch, and toend is set, for the entries to be read up to the
+  // end of the file. An empty line is the count 0.
+  int count16(std::int16_t& out, bool& toend) {
+    std::string text;
+    out = 0;
+    toend = false;
+    if (const int e = item(text)) return e;
+    if (!startsanumber(text)) {
+      toend = true;
+      return ErrTypeMismatch;
+    }
+    return tonumber16(text, out);
+  }
+  // No further item to read.
+  bool atend() { return !reader_ || reader_->eof(); }
+  void report(int number) {
+    if (number == 0 || reported_) return;
+    reported_ = true;
+    if (onerror_) onerror_(number, name_);
+  }
+  void close() { reader_.reset(); }
+
+ private:
+  static int tonumber16(const std::string& text, std::int16_t& out) {
     const double v = val(text);
     if (!(v >= -32768.5 && v <= 32767.5)) return ErrOverflow;
     const long long r = roundeven(v);
@@ -58,15 +86,17 @@ class ListSource {
     out = static_cast<std::int16_t>(r);
     return 0;
   }
-  void report(int number) {
-    if (number == 0 || reported_) return;
-    reported_ = true;
-    if (onerror_) onerror_(number);
+  // Empty, or beginning (after blanks) with a sign, a point or a digit that
+  // leads to a digit.
+  static bool startsanumber(std::string_view text) {
+    std::size_t i = text.find_first_not_of(" \t");
+    if (i == std::string_view::npos) return true;
+    if (text[i] == '-' || text[i] == '+') ++i;
+    if (i < text.size() && text[i] == '.') ++i;
+    return i < text.size() && text[i] >= '0' && text[i] <= '9';
   }
-  void close() { reader_.reset(); }
-
- private:
-  const std::function<void(int)>& onerror_;
+  const ListErrors& onerror_;
+  const char* name_;
   std::unique_ptr<ItemReader> reader_;
   bool reported_ = false;
 };
@@ -106,25 +136,59 @@ namespace {
 // The three list files, opened together so that they are one rebuild's.
 OpenSet openlistfiles() { return openset({SOLID_INDEX, FLUID_INDEX, CATEGORY_FILE}); }
 
+// The count of a list file. A negative one cannot size a list: it is out
+// of range and counts as no entry at all. With toend the count could not be
+// read, and the entries are read up to the end of the file instead.
+std::int16_t readcount(ListSource& source, bool& toend) {
+  std::int16_t count = 0;
+  source.report(source.count16(count, toend));
+  if (count < 0) {
+    count = 0;
+    source.report(ErrSubscript);
+  }
+  return count;
+}
+
+// Whether entry i (from 1) is still to be read: up to the count, or with
+// toend while the file holds more and the list has room.
+bool anotherentry(ListSource& source, std::size_t i, std::size_t count, bool toend, std::size_t most) {
+  return toend ? i <= most && !source.atend() : i <= count;
+}
+
+void readindex(ListSource& source, std::int16_t& n, std::vector<std::int16_t>& rec, std::vector<std::int16_t>& cat) {
+  bool toend = false;
+  n = readcount(source, toend);
+  const auto count = static_cast<std::size_t>(n);
+  rec.assign(count + 1, 0);
+  cat.assign(count + 1, 0);
+  for (std::size_t i = 1; anotherentry(source, i, count, toend, INT16_MAX); ++i) {
+    if (i >= rec.size()) {
+      rec.push_back(0);
+      cat.push_back(0);
+      n = static_cast<std::int16_t>(i);
+    }
+    source.report(readpair(source, rec[i], cat[i]));
+  }
+  source.close();
+}
+
 void readcategories(ListSource& cats, DrugLists& lists, Build build) {
-  lists.ncategories = 0;
-  cats.report(cats.number16(lists.ncategories));
-  if (lists.ncategories < 0) {
-    lists.ncategories = 0;
-    cats.report(ErrSubscript);
-  }
-  if (build == Build::Tool) {
-    // The tool's table holds 50 categories; further lines are not read.
-    if (lists.ncategories > static_cast<std::int16_t>(TOOL_CATEGORIES))
-      lists.ncategories = static_cast<std::int16_t>(TOOL_CATEGORIES);
-    lists.catname.assign(TOOL_CATEGORIES + 1, std::string(CATEGORY_NAME_WIDTH, ' '));
-    lists.catnum.assign(TOOL_CATEGORIES + 1, 0);
-  } else {
-    lists.catname.assign(static_cast<std::size_t>(lists.ncategories) + 1, std::string());
-    lists.catnum.assign(static_cast<std::size_t>(lists.ncategories) + 1, 0);
-  }
+  bool toend = false;
+  lists.ncategories = readcount(cats, toend);
+  // The tool's table holds 50 categories; further lines are not read.
+  const std::size_t most = build == Build::Tool ? TOOL_CATEGORIES : static_cast<std::size_t>(INT16_MAX);
+  lists.ncategories = static_cast<std::int16_t>(std::min(static_cast<std::size_t>(lists.ncategories), most));
+  const std::size_t size = build == Build::Tool ? TOOL_CATEGORIES : static_cast<std::size_t>(lists.ncategories);
+  const std::string blank = build == Build::Tool ? std::string(CATEGORY_NAME_WIDTH, ' ') : std::string();
+  lists.catname.assign(size + 1, blank);
+  lists.catnum.assign(size + 1, 0);
   const auto nc = static_cast<std::size_t>(lists.ncategories);
-  for (std::size_t k = 1; k <= nc; ++k) {
+  for (std::size_t k = 1; anotherentry(cats, k, nc, toend, most); ++k) {
+    if (k >= lists.catname.size()) {
+      lists.catname.push_back(blank);
+      lists.catnum.push_back(0);
+    }
+    if (k > nc) lists.ncategories = static_cast<std::int16_t>(k);
     // A name is 20 characters in the file: a longer one is cut there, so
     // that a file of long names costs no more memory than one of short ones.
     std::string name;
@@ -139,43 +203,38 @@ void readcategories(ListSource& cats, DrugLists& lists, Build build) {
 }
 }  // namespace
 
-void loaddruglists(DrugLists& lists, Build build, const std::function<void(int)>& onerror) {
+void loadlistfiles(DrugLists& lists, Build build, const ListErrors& onerror) {
   // The three files are one rebuild's: the old ones, or the new ones that
   // the tool's note names when its rebuild was cut off.
   OpenSet set = openlistfiles();
   lists = DrugLists{};
-  ListSource solid(onerror), fluid(onerror);
-  solid.open(set.take(0), SOLID_INDEX);
-  fluid.open(set.take(1), FLUID_INDEX);
-  solid.report(solid.number16(lists.ntablets));
-  fluid.report(fluid.number16(lists.nfluids));
-  // A negative count cannot size a list: it is out of range and counts as
-  // no entry at all.
-  for (auto [count, source] : {std::pair{&lists.ntablets, &solid}, std::pair{&lists.nfluids, &fluid}})
-    if (*count < 0) {
-      *count = 0;
-      source->report(ErrSubscript);
-    }
-  const auto nt = static_cast<std::size_t>(lists.ntablets);
-  const auto nf = static_cast<std::size_t>(lists.nfluids);
-  lists.selected.assign(std::max(nt, nf) + 1, 0);
-  lists.tabrec.assign(nt + 1, 0);
-  lists.tabcat.assign(nt + 1, 0);
-  lists.fluidrec.assign(nf + 1, 0);
-  lists.fluidcat.assign(nf + 1, 0);
-  for (std::size_t i = 1; i <= nt; ++i) solid.report(readpair(solid, lists.tabrec[i], lists.tabcat[i]));
-  for (std::size_t i = 1; i <= nf; ++i) fluid.report(readpair(fluid, lists.fluidrec[i], lists.fluidcat[i]));
-  solid.close();
-  fluid.close();
-  ListSource cats(onerror);
-  cats.open(set.take(2), CATEGORY_FILE);
+  ListSource solid(onerror, SOLID_INDEX), fluid(onerror, FLUID_INDEX);
+  solid.open(set.take(0));
+  fluid.open(set.take(1));
+  readindex(solid, lists.ntablets, lists.tabrec, lists.tabcat);
+  readindex(fluid, lists.nfluids, lists.fluidrec, lists.fluidcat);
+  lists.selected.assign(static_cast<std::size_t>(std::max(lists.ntablets, lists.nfluids)) + 1, 0);
+  ListSource cats(onerror, CATEGORY_FILE);
+  cats.open(set.take(2));
   readcategories(cats, lists, build);
+}
+
+namespace {
+ListErrors bynumber(const std::function<void(int)>& onerror) {
+  if (!onerror) return {};
+  return [&onerror](int number, const char*) { onerror(number); };
+}
+}  // namespace
+
+void loaddruglists(DrugLists& lists, Build build, const std::function<void(int)>& onerror) {
+  loadlistfiles(lists, build, bynumber(onerror));
 }
 
 void loadcategories(DrugLists& lists, Build build, const std::function<void(int)>& onerror) {
   OpenSet set = openlistfiles();
-  ListSource cats(onerror);
-  cats.open(set.take(2), CATEGORY_FILE);
+  const ListErrors named = bynumber(onerror);
+  ListSource cats(named, CATEGORY_FILE);
+  cats.open(set.take(2));
   readcategories(cats, lists, build);
 }
 

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace core {
 
@@ -51,6 +52,21 @@ class LockHeld : public FileError {
 class FileChanged : public FileError {
  public:
   explicit FileChanged(const std::string& what) : FileError(ErrPathFileAccess, what) {}
+};
+
+// A file that another editor holds: the editing lock beside it is taken
+// (see core/editlock.h). Nothing was written to it. The machine is the one
+// the holder named, empty when it is not known.
+class FileInUse : public FileError {
+ public:
+  FileInUse(const std::string& what, std::string machine)
+      : FileError(ErrPermission, what), machine_(std::move(machine)) {}
+  const std::string& machine() const { return machine_; }
+  // "is being edited by another copy of the tool (on the machine lab-pc1)".
+  std::string inuse() const;
+
+ private:
+  std::string machine_;
 };
 
 // The error number for a failed file operation, from the system's errno:

@@ -33,7 +33,14 @@ std::string errornote(const FileError& e) {
     return "(error " + number + ": another program has held the file locked for too long)";
   if (dynamic_cast<const FileChanged*>(&e) != nullptr)
     return "(error " + number + ": another program changed the file)";
+  if (const auto* inuse = dynamic_cast<const FileInUse*>(&e))
+    return "(error " + number + ": the file " + inuse->inuse() + ")";
   return errornote(e.number());
+}
+
+std::string FileInUse::inuse() const {
+  return "is being edited by another copy of the tool" +
+         (machine_.empty() ? std::string() : " (on the machine " + machine_ + ")");
 }
 
 }  // namespace core

@@ -167,6 +167,24 @@ namespace {
 constexpr std::chrono::microseconds LOCK_WAIT = std::chrono::seconds(3);
 constexpr std::chrono::microseconds FIRST_PAUSE(20), LONGEST_PAUSE(20000);
 
+std::function<void(bool)>& lockwaitnotice() {
+  static std::function<void(bool)> notice;
+  return notice;
+}
+
+// Tells the notice of a wait once it starts, and again when it ends.
+struct WaitNotice {
+  bool on = false;
+  void start() {
+    if (on || !lockwaitnotice()) return;
+    on = true;
+    lockwaitnotice()(true);
+  }
+  ~WaitNotice() {
+    if (on && lockwaitnotice()) lockwaitnotice()(false);
+  }
+};
+
 int setlock(int fd, struct flock& l) {
   if (faults().lockerror != 0) {
     errno = faults().lockerror;
@@ -192,6 +210,7 @@ bool lockrange(int fd, short type, std::uintmax_t start, std::uintmax_t length) 
   // clock when sleeps run over on a busy machine.
   const auto deadline = std::chrono::steady_clock::now() + LOCK_WAIT;
   std::chrono::microseconds waited(0), pause = FIRST_PAUSE;
+  WaitNotice notice;
   for (;;) {
     if (setlock(fd, l) == 0) return true;
     if (errno == EINTR) continue;
@@ -199,6 +218,7 @@ bool lockrange(int fd, short type, std::uintmax_t start, std::uintmax_t length) 
     if (type == F_UNLCK || waited >= LOCK_WAIT) return false;
     if (!faults().sleeplesswaits && std::chrono::steady_clock::now() >= deadline) return false;
     pause = std::min(pause, LOCK_WAIT - waited);
+    notice.start();
     ++filecounts().lockpauses;
     filecounts().lockwaited += pause;
     if (!faults().sleeplesswaits) std::this_thread::sleep_for(pause);
@@ -237,6 +257,8 @@ int syncfolder(const std::filesystem::path& dir) {
 }  // namespace filesys
 
 using namespace filesys;
+
+void setlockwaitnotice(std::function<void(bool)> notice) { lockwaitnotice() = std::move(notice); }
 
 void setwritefaults(const WriteFaults& f) { faults() = f; }
 void failwholewritesafter(std::optional<std::size_t> bytes) {

@@ -29,6 +29,12 @@
 // cut off is never seen half done; the ordinary case costs one look at the
 // journal's name.
 //
+// Editing locks. An editor holds, for as long as it has a file open, the
+// editing lock of that file (core/editlock.h): a lock on a small file
+// beside it, so that a second editor is refused before it writes. Within
+// that, each write of records holds the writer's byte below for just the
+// length of the write.
+//
 // Locks. Each record read holds a shared lock on the record's bytes, each
 // record write a sole one; a whole-file read holds a shared lock on the
 // whole file. A writer also holds, for the whole of its write, a sole lock
@@ -53,6 +59,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <initializer_list>
@@ -72,6 +79,11 @@ std::filesystem::path datapath(const std::string& name);
 // The error number for a file that does not exist: 53 (file not found) when
 // its folder exists, 76 (path not found) when the folder is missing too.
 int missingfileerror(const std::filesystem::path& file);
+
+// Called when a read or write starts to wait for a lock that another
+// program holds (true), and when that wait ends (false), so that a window
+// can show that it is busy. Empty: none.
+void setlockwaitnotice(std::function<void(bool)> notice);
 
 // Opens an existing file for reading without waiting (a pipe never
 // blocks) and gives its descriptor, which the caller closes. FileError 53

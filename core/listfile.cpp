@@ -34,12 +34,20 @@ ItemReader::ItemReader(int fd, const std::string& name) : fd_(fd) {
 ItemReader ItemReader::fromtext(std::string text) {
   ItemReader r;
   r.buffer_ = std::move(text);
+  r.skipmark();
   return r;
+}
+
+// A UTF-8 byte-order mark, which several text editors put at the start of
+// a file they save, is no part of the first item.
+void ItemReader::skipmark() {
+  if (buffer_.compare(0, 3, "\xEF\xBB\xBF") == 0) pos_ = 3;
 }
 
 ItemReader::ItemReader(ItemReader&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)),
       left_(other.left_),
+      first_(other.first_),
       buffer_(std::move(other.buffer_)),
       pos_(other.pos_),
       failed_(other.failed_) {}
@@ -49,6 +57,7 @@ ItemReader& ItemReader::operator=(ItemReader&& other) noexcept {
     if (fd_ >= 0) ::close(fd_);
     fd_ = std::exchange(other.fd_, -1);
     left_ = other.left_;
+    first_ = other.first_;
     buffer_ = std::move(other.buffer_);
     pos_ = other.pos_;
     failed_ = other.failed_;
@@ -76,7 +85,8 @@ bool ItemReader::fill() {
     if (got > 0 && static_cast<std::size_t>(got) <= left_) {
       buffer_.resize(static_cast<std::size_t>(got));
       left_ -= static_cast<std::size_t>(got);
-      return true;
+      if (std::exchange(first_, false)) skipmark();
+      return pos_ < buffer_.size() || fill();
     }
     // The end of the file, or a read that failed: either way nothing more
     // is read.

@@ -1,6 +1,7 @@
 // Text list files read and written item by item.
 //
-// Reading: blanks before an item are skipped; an item ends at a comma or at
+// Reading: a UTF-8 byte-order mark at the start of the file is passed
+// over; blanks before an item are skipped; an item ends at a comma or at
 // the end of a line; an item in double quotes runs to the closing quote and
 // keeps commas and blanks. An empty line read as a number gives 0.
 // Writing: items joined by one comma, texts in double quotes (no escape),
@@ -58,8 +59,10 @@ class ItemReader {
   int peek();
   void next() { ++pos_; }
   bool fill();
+  void skipmark();
   int fd_ = -1;
   std::size_t left_ = 0;  // bytes the file may still give
+  bool first_ = true;     // nothing read from the file yet
   std::string buffer_;
   std::size_t pos_ = 0;
   bool failed_ = false;

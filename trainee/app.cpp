@@ -5,6 +5,7 @@
 
 #include "core/ui/artwork.h"
 #include "core/ui/icons.h"
+#include "core/ui/typing.h"
 #include "core/ui/messages.h"
 #include "core/ui/settingsdialog.h"
 #include "trainee/calculator.h"
@@ -19,11 +20,14 @@ namespace trainee {
 Dosavo::Dosavo() {
   corestate.build = core::Build::Trainee;
   // Every window of the program carries its icon.
-  if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr)
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
     QApplication::setWindowIcon(ui::programicon(ui::Program::dosavo));
+    ui::typenothingwithalt();
+  }
   // The product ends by hiding every window (hiding runs no close
   // handlers, so nothing is logged twice) and leaving the event loop.
   endprogram = ui::endapplication;
+  ui::showlockwaits();
 }
 
 Dosavo::~Dosavo() {

@@ -13,7 +13,9 @@
 
 #include "core/corestate.h"
 #include "core/testfile.h"
-#include "trainee/model/session.h"
+#include "trainee/model/moduletable.h"
+#include "trainee/model/results.h"
+#include "trainee/model/siteoptions.h"
 
 namespace trainee {
 
@@ -23,34 +25,6 @@ class frmmenu;
 class Frmsave;
 class Frmquestion;
 class Calculator;
-
-// The module table: six built-in modules, then the teachers' tests found at
-// start-up, with the run's counts of judged answers per module.
-struct ModuleTable : ModuleCounters {
-  std::vector<std::string> modheading;
-  std::vector<std::string> modintro;
-  std::vector<std::string> modfile;
-  std::int16_t modcount = 6;
-};
-
-// The site options of vqfile.ini, and what the logon sets.
-struct SiteOptions {
-  bool promptflag = false, askname = false, askid = false, logdate = false, logtime = false;
-  bool optpractice = false, optcalcoff = false, optnoshowme = false, recording = false;
-  bool optnoprogress = false, optnocorrect = false, optnopass = false, keeplogid = false;
-  std::string saveprompt, username, logfile, loginprompt, logfolder, idlistfile;
-  std::string userid = std::string(12, ' ');
-  std::string starttime, startdate;  // when the last options item was read
-  std::string retrymessage;          // the retry question of the Yes/No window
-  bool retryflag = false;
-};
-
-// Results of the run: the per-module counters live in the module table.
-struct ResultsState {
-  bool progdirty = false;
-  bool saveanswer = false;
-  std::string logentry;
-};
 
 class Dosavo {
  public:

@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <algorithm>
@@ -118,9 +117,7 @@ void Calculator::Decimal_Click() {
 void Calculator::Operator_Click(int index) {
   if (index < 0 || index > 4) return;
   showreadout(engine.operatorkey(ui::toansi(Operator[index]->text())));
-  if (index == 4 && app_.questionloaded()) {
-    if (QLineEdit* box = app_.question().txtanswer) box->setText(Readout->text());
-  }
+  if (index == 4 && app_.questionloaded()) app_.question().calculatorresult(engine.boxtext());
 }
 
 void Calculator::Cancel_Click() {

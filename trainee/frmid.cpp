@@ -1,41 +1,33 @@
 #include "trainee/frmid.h"
 
 #include <QCloseEvent>
-#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
-#include "core/errors.h"
-#include "core/files.h"
 #include "core/text.h"
 #include "core/ui/focusmark.h"
 #include "core/ui/messages.h"
+#include "core/ui/panel.h"
 #include "core/ui/textconv.h"
 #include "core/ui/typing.h"
 #include "core/ui/twips.h"
 #include "trainee/app.h"
 #include "trainee/frmmenu.h"
 #include "trainee/helptext.h"
+#include "trainee/model/results.h"
 #include "trainee/options.h"
+#include "trainee/results.h"
 
 namespace trainee {
 
 namespace {
-const QString FORMTITLE = QStringLiteral("Please complete the form...");
 
 // The labels keep their designed widths, which were made for a smaller
 // font than most desktops use: the font is made smaller until the text
 // fits with a little room before the box beside it.
-void fitlabel(QLabel* label) {
-  QFont font = label->font();
-  const int room = label->width() - 6;
-  while (QFontMetrics(font).horizontalAdvance(label->text()) > room && font.pointSizeF() > 6) {
-    font.setPointSizeF(font.pointSizeF() - 0.5);
-  }
-  label->setFont(font);
-}
+void fitlabel(QLabel* label) { label->setFont(ui::fittedfont(label->font(), label->text(), label->width() - 6)); }
 }  // namespace
 
 Frmid::Frmid(Dosavo& app, QWidget* parent) : QDialog(parent), app_(app) {
@@ -54,6 +46,9 @@ Frmid::Frmid(Dosavo& app, QWidget* parent) : QDialog(parent), app_(app) {
   cmdOk[0] = new QPushButton(QStringLiteral("&O.K."), this);
   cmdOk[1] = new QPushButton(QStringLiteral("&Practice"), this);
   cmdOk[0]->setDefault(true);
+  // The default look stays while the keyboard is elsewhere: the mark tells
+  // when O.K. has it.
+  ui::showfocusmark(*cmdOk[0]);
   // The prompt comes after the boxes and buttons, so that Tab runs from the
   // ID to the name to the buttons.
   setTabOrder(TxtID, Txtname);
@@ -143,7 +138,10 @@ void Frmid::Form_Load() {
 void Frmid::cmdOk_Click(int index) {
   auto& o = app_.options;
   if (index == 1) {
-    // Practice: nothing is logged for the rest of the run.
+    // Practice: nothing is logged for the rest of the run. Results recorded
+    // so far (a second Start after a logon) are offered for saving first,
+    // as leaving offers them.
+    offerresults(app_);
     o.recording = false;
     handover();
     return;
@@ -153,51 +151,31 @@ void Frmid::cmdOk_Click(int index) {
   if (refuseunstorable(TxtID->text(), "Your ID number") || refuseunstorable(Txtname->text(), "Your name")) return;
   const std::string id = core::trim(ui::toansi(TxtID->text()));
   const std::string name = core::trim(ui::toansi(Txtname->text()));
-  if (id.empty() && o.askid) {
-    ui::showbox(this, QStringLiteral("You are required to enter a valid ID number"), FORMTITLE);
+  // The logon is checked on a copy of the options: results recorded under
+  // an earlier logon stay with it until this one is accepted. A refused
+  // logon keeps what it set only while no results are at stake.
+  SiteOptions next = o;
+  if (const auto refused = logon(next, id, name)) {
+    if (!logonmovesresults(o, next, app_.results)) o = next;
+    // An empty text: the ID list cannot be read, and the click ends without
+    // a message.
+    if (!refused->text.empty())
+      ui::showbox(this, ui::fromansi(refused->text),
+                  refused->title.empty() ? APPTITLE : QString::fromLatin1(refused->title));
     return;
   }
-  if (name.empty() && o.askname) {
-    ui::showbox(this, QStringLiteral("You are required to enter your name"), FORMTITLE);
-    return;
+  if (logonmovesresults(o, next, app_.results)) {
+    // Another student: the results so far are offered for saving under the
+    // logon they were recorded under, as leaving offers them, and the new
+    // student starts with none, as after leaving and logging on again.
+    offerresults(app_);
+    if (app_.ended) return;
+    clearresults(app_.modules, app_.results);
+    app_.menu().showprogressbutton();
   }
-  o.userid = useridof(id);
-  o.username = name;
-  if (!o.idlistfile.empty()) {
-    bool found = false;
-    try {
-      found = idinlist(o.idlistfile, id);
-    } catch (const core::FileError&) {
-      // The list cannot be read (removed since start-up): the click ends
-      // without a message and the window stays open.
-      return;
-    }
-    if (!found) {
-      ui::showbox(this, QStringLiteral("Your ID number was not found in the database"), APPTITLE);
-      return;
-    }
-  }
-  if (o.keeplogid) {
-    // The ID becomes part of a file name in the log folder: a path
-    // separator or ".." would put the log somewhere else.
-    if (!safelogid(id)) {
-      ui::showbox(this, QStringLiteral("Your ID number may not contain \"/\", \"\\\" or \"..\""), FORMTITLE);
-      return;
-    }
-    o.logfile = idlogfile(o.logfolder, o.userid);
-    try {
-      core::touchappend(o.logfile);
-    } catch (const core::LinkRefused&) {
-      ui::showbox(this, ui::fromansi(idlinkrefusal(o.logfile)), QStringLiteral("Error ..."));
-      return;
-    } catch (const core::FileError&) {
-      ui::showbox(this,
-                  ui::fromansi("There was an error trying to write to " + o.logfile +
-                               "Please check your ID and / or the file vqfile.ini"),
-                  QStringLiteral("Error ..."));
-      return;
-    }
-  }
+  // The new logon records, even when giving up on a denied log above
+  // switched recording off for the earlier one.
+  o = next;
   handover();
 }
 
@@ -207,18 +185,13 @@ bool Frmid::refuseunstorable(const QString& typed, const char* what) {
   ui::showbox(this,
               QString::fromLatin1(what) + QStringLiteral(" contains the character \u201C") + character +
                   QStringLiteral("\u201D, which Dosavo cannot store. Please type it without that character."),
-              FORMTITLE);
+              QString::fromLatin1(FORMTITLE));
   return true;
 }
 
 void Frmid::handover() {
-  const auto& o = app_.options;
-  std::string caption = "Dosavo  ~ ";
-  if (o.recording && o.askid) caption += " User ID: " + o.userid;
-  if (o.recording && o.askname) caption += " Name: " + o.username;
-  if (!o.recording) caption += "Practice Mode";
   frmmenu& menu = app_.menu();
-  menu.setWindowTitle(ui::fromansi(caption));
+  menu.setWindowTitle(ui::fromansi(menucaption(app_.options)));
   // Hiding ends the modal display.
   done(QDialog::Accepted);
   ui::showactive(menu);

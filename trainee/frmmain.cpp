@@ -78,7 +78,7 @@ void Frmmain::Timer1_Timer() {
 void Frmmain::Command1_Click() {
   Timer1->stop();
   const auto& o = app_.options;
-  if (o.recording && (o.askid || o.askname)) {
+  if (o.logonasked()) {
     // The logon window shows the menu itself; the title window stays.
     ui::runmodal(app_.frmid());
     return;

@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QScrollBar>
 #include <algorithm>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "trainee/frmprogress.h"
 #include "trainee/frmquestion.h"
 #include "trainee/helptext.h"
+#include "trainee/model/modulekind.h"
 #include "core/ui/panel.h"
 #include "trainee/results.h"
 
@@ -87,6 +89,9 @@ frmmenu::frmmenu(Dosavo& app, QWidget* parent) : QMainWindow(parent), app_(app) 
   cmdaccept = new QPushButton(QStringLiteral("&Accept"), body);
   ui::placetw(cmdaccept, 3240, 4500, 1455, 495);
   cmdaccept->setDefault(true);
+  // The default look stays while the keyboard is in the list: the mark
+  // tells when Accept has it.
+  ui::showfocusmark(*cmdaccept);
   connect(cmdaccept, &QPushButton::clicked, this, [this] { cmdaccept_Click(); });
   cmdquit = new QPushButton(QStringLiteral("&Quit"), body);
   ui::placetw(cmdquit, 4800, 4500, 1455, 495);
@@ -132,6 +137,16 @@ void frmmenu::Form_Load() {
       "Select one of the modules above by double clicking with your mouse or clicking the \"Accept\" button."));
 }
 
+void frmmenu::addmodule(const QString& heading) {
+  auto* item = new QListWidgetItem(heading, Lstmodules);
+  // A title too wide for the list (40 wide letters without a blank) is set
+  // in smaller type, so that it shows whole, beside a scroll bar if the
+  // list gets one.
+  const int room = Lstmodules->width() - 2 * Lstmodules->frameWidth() -
+                   Lstmodules->verticalScrollBar()->sizeHint().width() - 8;
+  item->setFont(ui::fittedfont(Lstmodules->font(), heading, room));
+}
+
 void frmmenu::buildcategorymenu() {
   const auto& lists = app_.corestate.lists;
   mnudc[0]->setVisible(true);
@@ -148,11 +163,8 @@ void frmmenu::findmodule() {
   const auto& m = app_.modules;
   QListWidgetItem* current = Lstmodules->currentItem();
   const std::string text = current != nullptr ? ui::toansi(current->text()) : std::string();
-  int n = 1;
-  while (n <= m.modcount && n < static_cast<int>(m.modheading.size()) &&
-         m.modheading[static_cast<std::size_t>(n)] != text)
-    ++n;
-  nomatch_ = !(n <= m.modcount && n < static_cast<int>(m.modheading.size()));
+  const int n = m.findmodule(text);
+  nomatch_ = n == 0;
   std::string description = text + ":" + "\r";
   if (nomatch_) {
     // Only headings are listed, so this is not expected; the module cannot
@@ -172,18 +184,19 @@ void frmmenu::startmodule() {
   if (nomatch_) return;
   auto& lists = app_.corestate.lists;
   const int modnum = app_.modnum;
+  const ModuleKind kind = modulekind(modnum);
   const auto ticked = [this](int i) {
     return static_cast<std::size_t>(i - 1) < mnudc.size() && mnudc[static_cast<std::size_t>(i - 1)]->isChecked();
   };
-  if (modnum == 4 && !core::collectcandidates(lists, core::QuestionKind::Tablet, ticked)) {
+  if (kind == ModuleKind::Tablets && !core::collectcandidates(lists, core::QuestionKind::Tablet, ticked)) {
     ui::showbox(this, QString::fromLatin1(core::NOTABLETS), APPTITLE);
     return;
   }
-  if (modnum == 6 && !core::collectcandidates(lists, core::QuestionKind::Fluid, ticked)) {
+  if (kind == ModuleKind::Fluids && !core::collectcandidates(lists, core::QuestionKind::Fluid, ticked)) {
     ui::showbox(this, QString::fromLatin1(core::NOFLUIDS), APPTITLE);
     return;
   }
-  if (modnum < 1 || modnum >= static_cast<int>(app_.modules.modintro.size())) return;
+  if (kind == ModuleKind::None || static_cast<std::size_t>(modnum) >= app_.modules.modintro.size()) return;
   if (app_.modules.modintro[static_cast<std::size_t>(modnum)].empty()) return;
   ui::showactive(app_.question());
   hide();
@@ -202,7 +215,8 @@ void frmmenu::Lstmodules_DblClick() {
 }
 
 void frmmenu::cmdaccept_Click() {
-  if (app_.modnum == 0) Lstmodules->setCurrentRow(0);
+  // No module chosen yet: the first is.
+  if (modulekind(app_.modnum) == ModuleKind::None) Lstmodules->setCurrentRow(0);
   findmodule();
   startmodule();
 }

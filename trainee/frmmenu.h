@@ -46,6 +46,8 @@ class frmmenu : public QMainWindow {
   // The Progress button shows exactly when there is unsaved progress and
   // the site does not both log and disable it.
   void showprogressbutton();
+  // Appends a test's heading to the module list (start-up).
+  void addmodule(const QString& heading);
   // Captions and checks one menu item per category (start-up).
   void buildcategorymenu();
 

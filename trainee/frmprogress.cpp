@@ -13,7 +13,7 @@
 #include "trainee/app.h"
 #include "trainee/frmmenu.h"
 #include "trainee/helptext.h"
-#include "trainee/results.h"
+#include "trainee/model/results.h"
 
 namespace trainee {
 
@@ -54,19 +54,13 @@ frmprogress::frmprogress(Dosavo& app, QWidget* parent) : QDialog(parent), app_(a
 void frmprogress::Form_Load() {
   ui::centreform(*this);
   if (app_.menuloaded()) ui::setbackground(*this, ui::backgroundof(app_.menu()));
-  Text1->setPlainText(ui::showntext(resultstext(app_)));
+  Text1->setPlainText(ui::showntext(resultstext(app_.modules)));
 }
 
 void frmprogress::Command1_Click() { done(QDialog::Accepted); }
 
 void frmprogress::Command2_Click() {
-  auto& m = app_.modules;
-  for (int n = 1; n <= m.modcount; ++n) {
-    if (static_cast<std::size_t>(n) < m.modcorrect.size()) m.modcorrect[n] = 0;
-    if (static_cast<std::size_t>(n) < m.modpassed.size()) m.modpassed[n] = 0;
-    if (static_cast<std::size_t>(n) < m.modincorrect.size()) m.modincorrect[n] = 0;
-  }
-  app_.results.progdirty = false;
+  clearresults(app_.modules, app_.results);
   if (app_.menuloaded()) app_.menu().Image3->setVisible(false);
   done(QDialog::Accepted);
 }

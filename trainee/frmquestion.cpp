@@ -240,9 +240,13 @@ void Frmquestion::setcaption(ui::Panel* label, const std::string& text) {
 
 bool Frmquestion::applies(bool option) const { return app_.options.recording && option; }
 
+ModuleKind Frmquestion::kind() const { return modulekind(app_.modnum); }
+
 const std::string& Frmquestion::moduletext(const std::vector<std::string>& texts) const {
   static const std::string none;
-  return app_.modnum >= 0 && static_cast<std::size_t>(app_.modnum) < texts.size() ? texts[app_.modnum] : none;
+  // A number below 0 turns into one past every table.
+  const auto i = static_cast<std::size_t>(app_.modnum);
+  return i < texts.size() ? texts[i] : none;
 }
 
 std::string Frmquestion::answerstring() const {
@@ -255,7 +259,7 @@ void Frmquestion::focusbutton(QPushButton* b) {
 }
 
 void Frmquestion::testforivon() {
-  burette->testforivon(ivmodule, ivrun, ivsetrate, answerisnumber ? answernumber : 0.0, Image1);
+  burette->testforivon(ivmodule, session.ivrun(), ivsetrate, answerisnumber ? answernumber : 0.0, Image1);
 }
 
 // ---------------------------------------------------------------------------
@@ -323,17 +327,25 @@ void Frmquestion::animationstep() {
     if (animsize_ < ANIMMAX) animsize_ += ANIMGROW;
     ui::placetw(Image2, ANIMLEFT, animstep_, animsize_, animsize_);
   }
-  if (animstep_ > ANIMLAST) {
-    // The counter ends on the last top it took.
-    animstep_ = ANIMLAST;
-    animtimer_->stop();
-    Image2->hide();
-    Image3->hide();
-  }
+  if (animstep_ > ANIMLAST) endanimation();
 }
 
 void Frmquestion::finishanimation() {
-  while (animating()) animationstep();
+  if (!animating()) return;
+  // The picture goes straight to the place and size the last step gives
+  // (the size has long stopped growing there), rather than through every
+  // step left: one geometry change in place of up to 1,921.
+  animsize_ = ANIMMAX;
+  ui::placetw(Image2, ANIMLEFT, ANIMLAST, animsize_, animsize_);
+  endanimation();
+}
+
+void Frmquestion::endanimation() {
+  // The counter ends on the last top it took.
+  animstep_ = ANIMLAST;
+  animtimer_->stop();
+  Image2->hide();
+  Image3->hide();
 }
 
 }  // namespace trainee

@@ -57,12 +57,12 @@ class Frmquestion : public QMainWindow {
   QAction* mhus = nullptr;
   Burette* burette = nullptr;  // IVpan, scriv, timers, counter
 
-  // The state of the window: the question number and counts of the session
-  // in `session`, and what the buttons are doing.
+  // The state of the window: the question number, the counts and the
+  // answer state of the session in `session`; the burette's flags.
   Session session;
-  std::int16_t started = 0;  // 0 before Start, -1 after
-  int ansstate = 0;          // 0 open, 1 wrong answer shown, 2 right answer shown
-  bool ivmodule = false, ivsetrate = false, ivrun = false;
+  bool ivmodule = false, ivsetrate = false;
+  // The kind of the module being served.
+  ModuleKind kind() const;
   // The answer of the current question: a number in modules 1 to 6, a text
   // in the tests.
   bool answerisnumber = false;
@@ -94,10 +94,13 @@ class Frmquestion : public QMainWindow {
   void cmdquit_Click();
   void questionhelp();
   void cmdshowme_Click();
-  void togglehelpprompt();
-  void toggleokprompt();
+  // Sets the answering controls from the answer state, and the burette.
+  void buttonstatus();
   void wanthelp_Click(int index);
   void Command1_Click();
+  // The calculator's "=": its result goes into the answer box while the
+  // box waits for an answer.
+  void calculatorresult(const std::string& text);
   // Key filter of the answer box; KeyAscii = 0 discards the key.
   void txtanswer_KeyPress(int& KeyAscii);
 
@@ -107,7 +110,7 @@ class Frmquestion : public QMainWindow {
   bool animating() const;
   // One timer tick of the animation (several steps of the path).
   void animationstep();
-  // Runs the animation to its end at once.
+  // Ends the animation at once, the picture at its last place.
   void finishanimation();
   int animationtop() const { return animstep_; }
   int animationsize() const { return animsize_; }
@@ -128,8 +131,6 @@ class Frmquestion : public QMainWindow {
   // presses next.
   static void focusbutton(QPushButton* b);
   void setcaption(ui::Panel* label, const std::string& text);
-  // The caption of the Start button while it answers.
-  QString answercaption() const;
   void buildcontrols();
   bool endtest();
   // Runs read, which reads file; while it fails the student is told and
@@ -141,6 +142,8 @@ class Frmquestion : public QMainWindow {
   // Tells the user that no question could be made and ends the window.
   bool noquestion(bool fromdrugs = true);
   void testforivon();
+  // The animation's last step: the timer stops and the pictures go.
+  void endanimation();
   // The calculator picture's focus, keys and click; true when taken.
   bool calcpictureevent(QEvent* event);
   // A site option binds only while results are recorded.

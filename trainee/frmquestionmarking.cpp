@@ -1,6 +1,8 @@
 // The exercise window's answering and marking: the Start / Answer / Next
 // button, the prompts after a wrong answer, the worked solution and the
-// answer box's keys. The marking itself is markanswer's.
+// answer box's keys. The marking itself is markanswer's; the answer state,
+// its transitions and the controls each state shows are the Session's, and
+// buttonstatus sets the controls from it.
 #include <QEvent>
 #include <QFont>
 #include <QFrame>
@@ -24,163 +26,123 @@
 
 namespace trainee {
 
-void Frmquestion::cmdStart_Click() {
-  if (cmdstart->text() == QStringLiteral("&Next")) cmdstart->setText(answercaption());
-  checkresponse();
-}
-
-QString Frmquestion::answercaption() const {
-  // In the flow-rate module "&Accept" stands beside this button and takes
-  // Alt+A; Alt+N answers here.
-  return app_.modnum == 2 ? QStringLiteral("A&nswer") : QStringLiteral("&Answer");
-}
+void Frmquestion::cmdStart_Click() { checkresponse(); }
 
 void Frmquestion::checkresponse() {
-  const auto& o = app_.options;
-  const int modnum = app_.modnum;
   // A right answer's animation still running ends now.
   finishanimation();
-
-  if (ansstate == 2) {
-    Lblcorrect->hide();
-    if (!applies(o.optnoshowme)) cmdshowme->setEnabled(true);
-    if (modnum != 2) txtanswer->show();
-    if (!makequest()) return;
-    ansstate = 0;
-    ivrun = false;
-    testforivon();
-    showstatus();
-    return;
+  switch (session.answerstate) {
+    case AnswerState::NotStarted:
+    case AnswerState::RightShown:
+      // Start, or Next: the next question waits.
+      session.goon();
+      buttonstatus();
+      if (makequest()) showstatus();
+      return;
+    case AnswerState::Waiting:
+      break;
+    default:
+      // A wrong answer's prompt is up, or the solution: only their buttons
+      // answer.
+      return;
   }
 
-  if (started == 0) {
-    started = -1;
-    cmdstart->setText(answercaption());
-    if (modnum != 2) txtanswer->show();
-    lblstatus->show();
-    cmdshowme->show();
-    if (!makequest()) return;
-    showstatus();
-    return;
-  }
-
-  // A wrong answer's prompt is up: only its buttons answer.
-  if (ansstate != 0) return;
-
-  const Marking m = markanswer(ui::toansi(txtanswer->text()), answerstring(), modnum);
+  const auto& o = app_.options;
+  const Marking m = markanswer(ui::toansi(txtanswer->text()), answerstring(), kind());
   if (m.nearenough) txtanswer->setText(ui::fromansi(m.answer));
-  if (modnum >= 7) answertext = m.answer;
-
+  if (istest(kind())) answertext = m.answer;
   if (m.verdict == Verdict::Pass) {
     if (applies(o.optnopass)) {
       ui::showbox(this, QStringLiteral("Sorry you cannot pass on this question"), APPTITLE);
       return;
     }
     txtanswer->clear();
-    session.count(m.verdict, modnum, app_.modules, app_.results.progdirty);
-    showstatus();
-  } else if (m.verdict == Verdict::Right) {
-    txtanswer->hide();
-    session.count(m.verdict, modnum, app_.modules, app_.results.progdirty);
-    showstatus();
-    if (!applies(o.optnocorrect)) {
-      Lblcorrect->show();
-      cmdshowme->setEnabled(false);
-      ansstate = 2;
-      ivrun = true;
-      testforivon();
-      correctanimation();
-      cmdstart->setText(QStringLiteral("&Next"));
-      focusbutton(cmdstart);
-    }
-  } else {
-    session.count(m.verdict, modnum, app_.modules, app_.results.progdirty);
-    showstatus();
-    if (!applies(o.optnocorrect)) {
-      // With worked solutions switched off there is none to offer.
-      const bool hashelp = !app_.corestate.helptext.empty() && !applies(o.optnoshowme);
-      if (hashelp) {
-        togglehelpprompt();
-        focusbutton(wanthelp[0]);
-      } else {
-        toggleokprompt();
-        focusbutton(Command1);
-      }
-      setcaption(Lblincorrect, wrongmessage(m, hashelp));
-      Lblincorrect->show();
-      ansstate = 1;
-      ivrun = true;
-      testforivon();
-    }
   }
-
-  if (ansstate == 0) {
-    if (!makequest()) return;
-    ivrun = false;
-    testforivon();
+  session.count(m.verdict, app_.modnum, app_.modules, app_.results.progdirty);
+  showstatus();
+  // With worked solutions switched off there is none to offer.
+  const bool offer = !app_.corestate.helptext.empty() && !applies(o.optnoshowme);
+  session.judged(m.verdict, !applies(o.optnocorrect), offer);
+  switch (session.answerstate) {
+    case AnswerState::RightShown:
+      buttonstatus();
+      correctanimation();
+      focusbutton(cmdstart);
+      break;
+    case AnswerState::WrongShown:
+      txtanswer->clear();
+      setcaption(Lblincorrect, wrongmessage(m, offer));
+      buttonstatus();
+      focusbutton(offer ? wanthelp[0] : Command1);
+      break;
+    default:
+      // A pass, or an answer judged without feedback: the next question.
+      if (!makequest()) return;
+      break;
   }
   showstatus();
 }
 
 void Frmquestion::cmdaccept_Click() {
+  if (session.answerstate != AnswerState::Waiting) return;
   txtanswer->setText(QString::number(burette->scriv->value()));
-  cmdaccept->hide();
   checkresponse();
 }
 
 void Frmquestion::cmdquit_Click() { terminate(); }
 
-namespace {
-void flip(QWidget* w) { w->setVisible(w->isHidden()); }
-}  // namespace
-
-void Frmquestion::togglehelpprompt() {
-  flip(cmdquit);
-  flip(cmdstart);
-  if (applies(app_.options.optnoshowme)) cmdshowme->setEnabled(false);
-  flip(cmdshowme);
-  if (app_.modnum != 2) flip(txtanswer);
-  flip(wanthelp[0]);
-  flip(wanthelp[1]);
-  txtanswer->clear();
-}
-
-void Frmquestion::toggleokprompt() {
-  flip(cmdquit);
-  flip(cmdstart);
-  cmdshowme->hide();
-  if (app_.modnum != 2) flip(txtanswer);
-  flip(Command1);
-  txtanswer->clear();
+void Frmquestion::buttonstatus() {
+  const AnswerControls c = session.controls(kind(), !core::trim(app_.corestate.helptext).empty(),
+                                            applies(app_.options.optnoshowme));
+  cmdstart->setVisible(c.start);
+  cmdstart->setEnabled(c.startenabled);
+  cmdstart->setText(QString::fromLatin1(c.startcaption.c_str()));
+  cmdquit->setVisible(c.quit);
+  cmdshowme->setVisible(c.showme);
+  cmdshowme->setEnabled(c.showmeenabled);
+  cmdshowme->setText(QString::fromLatin1(c.showmecaption.c_str()));
+  // The answer box under the solution takes no keys and is no Tab stop.
+  txtanswer->setVisible(c.answerbox);
+  txtanswer->setEnabled(c.answerboxenabled);
+  cmdaccept->setVisible(c.accept);
+  wanthelp[0]->setVisible(c.yesno);
+  wanthelp[1]->setVisible(c.yesno);
+  Command1->setVisible(c.ok);
+  Lblincorrect->setVisible(c.incorrect);
+  Lblcorrect->setVisible(c.correct);
+  txthelp->setVisible(c.solution);
+  txthelp->setEnabled(c.solution);
+  if (c.solution) txthelp->raise();
+  lblstatus->setVisible(c.status);
+  testforivon();
 }
 
 void Frmquestion::wanthelp_Click(int index) {
-  Lblincorrect->hide();
-  togglehelpprompt();
+  if (session.answerstate != AnswerState::WrongShown) return;
   if (index == 0) {
-    ivrun = true;
-    testforivon();
     questionhelp();
     return;
   }
-  ansstate = 0;
-  ivrun = false;
-  testforivon();
+  session.goon();
+  buttonstatus();
   makequest();
 }
 
 void Frmquestion::Command1_Click() {
-  Lblincorrect->hide();
-  toggleokprompt();
-  ansstate = 0;
-  ivrun = false;
-  testforivon();
+  if (session.answerstate != AnswerState::WrongShown) return;
+  session.goon();
+  buttonstatus();
   makequest();
 }
 
+void Frmquestion::calculatorresult(const std::string& text) {
+  if (session.calculatorfills(kind())) txtanswer->setText(ui::fromansi(text));
+}
+
 void Frmquestion::questionhelp() {
+  if (!session.showsolution()) return;
   QFont font;
-  if (app_.modnum == 5) {
+  if (kind() == ModuleKind::Metric) {
     // The metric scale of the solution is drawn in columns.
     font = QFont(QStringLiteral("Monospace"));
     font.setStyleHint(QFont::TypeWriter);
@@ -190,55 +152,37 @@ void Frmquestion::questionhelp() {
     font.setStyleHint(QFont::SansSerif);
   }
   txthelp->setFont(font);
-  ivrun = true;
-  testforivon();
-  cmdstart->setEnabled(false);
-  cmdshowme->setText(QStringLiteral("&OK"));
-  cmdaccept->hide();
-  // The answer box lies under the solution: it takes no keys and is no Tab
-  // stop until the solution is put away.
-  txtanswer->setEnabled(false);
-  txthelp->show();
-  txthelp->setEnabled(true);
   txthelp->setPlainText(ui::showntext(app_.corestate.helptext));
-  txthelp->raise();
-  if (app_.modnum == 1) burette->ivcount();
+  buttonstatus();
+  if (kind() == ModuleKind::CountingDrops) burette->ivcount();
   focusbutton(cmdshowme);
 }
 
 void Frmquestion::cmdshowme_Click() {
-  if (cmdshowme->text() != QStringLiteral("&OK")) {
+  if (session.answerstate != AnswerState::SolutionShown) {
     questionhelp();
     return;
   }
-  cmdshowme->setText(QStringLiteral("&Show Me"));
-  txthelp->setEnabled(false);
-  txthelp->hide();
-  txtanswer->setEnabled(true);
-  cmdstart->setEnabled(true);
-  if (app_.modnum == 1) burette->ivcount();
-  if (ansstate == 1) {
-    cmdshowme->show();
-    cmdstart->setText(answercaption());
-    ansstate = 0;
-    ivrun = false;
-    testforivon();
+  const bool next = session.putsolutionaway();
+  if (kind() == ModuleKind::CountingDrops) burette->ivcount();
+  buttonstatus();
+  if (next) {
     makequest();
     return;
   }
-  ivrun = false;
-  testforivon();
+  // The solution was asked for while the question waited: what the answer
+  // box holds is judged now.
   showstatus();
-  cmdStart_Click();
+  checkresponse();
 }
 
 void Frmquestion::txtanswer_KeyPress(int& KeyAscii) {
   if (KeyAscii == 13) {
     KeyAscii = 0;
-    if (cmdstart->isEnabled()) checkresponse();
+    if (session.entertakes()) checkresponse();
     return;
   }
-  if (app_.modnum >= 7) return;
+  if (istest(kind())) return;
   KeyAscii = core::testkey(KeyAscii);
 }
 

@@ -36,24 +36,23 @@ const char* const READY = "When you are ready to begin click the \"Start\" butto
 const char* const NOQUESTION = "Sorry, no question could be made from the drug database for this module.";
 const char* const NOQUESTIONMADE = "Sorry, no question could be made for this module.";
 
-// The module picture: modules 1 to 3 the burette picture, 4 tablets,
-// 5 metric conversions, 6 fluids, the tests their own.
-int pictureindex(int modnum) {
-  switch (modnum) {
-    case 1: case 2: case 3: return 0;
-    case 4: return 3;
-    case 5: return 1;
-    case 6: return 4;
-    default: return 2;
+// The module picture: the burette modules the burette picture, then
+// tablets, metric conversions, fluids, and the tests their own.
+int pictureindex(ModuleKind kind) {
+  switch (kind) {
+    case ModuleKind::Tablets: return 3;
+    case ModuleKind::Metric: return 1;
+    case ModuleKind::Fluids: return 4;
+    default: return isburette(kind) ? 0 : 2;
   }
 }
 
-// The generator of a built-in module from 3 to 6.
-core::QuestionKind generatorkind(int modnum) {
-  switch (modnum) {
-    case 3: return core::QuestionKind::Droprate;
-    case 4: return core::QuestionKind::Tablet;
-    case 5: return core::QuestionKind::Metric;
+// The generator of a built-in module that has one.
+core::QuestionKind generatorkind(ModuleKind kind) {
+  switch (kind) {
+    case ModuleKind::DropRates: return core::QuestionKind::Droprate;
+    case ModuleKind::Tablets: return core::QuestionKind::Tablet;
+    case ModuleKind::Metric: return core::QuestionKind::Metric;
     default: return core::QuestionKind::Fluid;
   }
 }
@@ -61,30 +60,24 @@ core::QuestionKind generatorkind(int modnum) {
 }  // namespace
 
 void Frmquestion::Form_Load() {
-  const auto& o = app_.options;
-  if (applies(o.optnoshowme)) cmdshowme->setEnabled(false);
-
-  started = 0;
   ui::centreform(*this);
   if (app_.menuloaded()) ui::setbackground(*this, ui::backgroundof(app_.menu()));
+  // Not started, nothing counted, no question open.
   session.clear();
-  txtanswer->hide();
 
   setcaption(Lblheading, moduletext(app_.modules.modheading));
   setcaption(Lblquestion, moduletext(app_.modules.modintro) + std::string(core::crlf) +
                               std::string(core::crlf) + READY);
 
-  ansstate = 0;
   burette->counting = false;
-  lblstatus->hide();
   setcaption(lblstatus, "This box displays information about questions answered correctly");
 
   app_.corestate.history.historypos = 1;
 
-  Image1->setPixmap(ui::modulepicture(pictureindex(app_.modnum)));
-  if (app_.modnum == 4) Lbldrug->show();
+  Image1->setPixmap(ui::modulepicture(pictureindex(kind())));
+  if (kind() == ModuleKind::Tablets) Lbldrug->show();
 
-  if (app_.modnum >= 7) {
+  if (istest(kind())) {
     const std::string& file = moduletext(app_.modules.modfile);
     try {
       app_.testbuffer = session.opentest(file);
@@ -97,7 +90,8 @@ void Frmquestion::Form_Load() {
     }
   }
 
-  ivsetrate = app_.modnum == 2;
+  ivsetrate = kind() == ModuleKind::SettingFlowRate;
+  buttonstatus();
   focusbutton(cmdstart);
 }
 
@@ -141,53 +135,52 @@ bool Frmquestion::noquestion(bool fromdrugs) {
 }
 
 bool Frmquestion::makequest() {
-  const auto& o = app_.options;
-  const int modnum = app_.modnum;
-  if (modnum >= 7 && session.testunread && !readtest()) return false;
-  if (!session.nextquestion(modnum >= 7)) return endtest();
+  const ModuleKind k = kind();
+  if (istest(k) && session.testunread && !readtest()) return false;
+  if (!session.nextquestion(istest(k))) return endtest();
 
   setcaption(Lblheading, moduletext(app_.modules.modheading));
 
-  if (modnum != 2) {
-    Imgcalc->show();
-    if (applies(o.optcalcoff)) Imgcalc->hide();
-  }
+  // The calculator helps with typed answers; the flow-rate module leaves its
+  // picture alone.
+  if (typesanswer(k)) Imgcalc->setVisible(!applies(app_.options.optcalcoff));
 
   auto& corestate = app_.corestate;
   std::string question;
-  switch (modnum) {
-    case 1:
-    case 2: {
+  switch (k) {
+    case ModuleKind::CountingDrops:
+    case ModuleKind::SettingFlowRate: {
       core::rng().reseed();
-      BuretteQuestion b = burettequestion(modnum, core::rng().rnd());
+      BuretteQuestion b = burettequestion(k, core::rng().rnd());
       answerisnumber = true;
       answernumber = b.answer;
       question = std::move(b.question);
       corestate.helptext = std::move(b.helptext);
       break;
     }
-    case 3:
-    case 4:
-    case 5:
-    case 6: {
+    case ModuleKind::DropRates:
+    case ModuleKind::Tablets:
+    case ModuleKind::Metric:
+    case ModuleKind::Fluids: {
       double ans = 0;
       // The tablet and fluid generators read the drug database: while a read
       // fails the student may try again or leave.
       bool made = false;
-      if (!tryread(core::DRUG_DATABASE, [&] { made = core::makeunrepeated(corestate, generatorkind(modnum), question, ans); }))
+      if (!tryread(core::DRUG_DATABASE, [&] { made = core::makeunrepeated(corestate, generatorkind(k), question, ans); }))
         return false;
-      if (!made) return noquestion(modnum == 4 || modnum == 6);
+      if (!made) return noquestion(isdrugmodule(k));
       answerisnumber = true;
       answernumber = ans;
-      if (modnum == 3) {
+      if (k == ModuleKind::DropRates) {
         // The burette drips at the asked rate (a rate below 1 leaves it still).
         burette->setdriprate(ans);
         burette->scriv->setValue(static_cast<int>(std::clamp<long long>(core::roundeven(ans), 1, 120)));
       }
       break;
     }
-    default: {
-      if (modnum < 7) return noquestion(false);
+    case ModuleKind::None:
+      return noquestion(false);
+    case ModuleKind::Test: {
       const std::string& file = moduletext(app_.modules.modfile);
       std::optional<core::testrecord> next;
       if (!tryread(file, [&] { next = session.nexttestquestion(file); })) return false;
@@ -209,15 +202,12 @@ bool Frmquestion::makequest() {
 }
 
 void Frmquestion::showquestion(const std::string& question) {
-  const auto& o = app_.options;
-  cmdshowme->show();
+  const ModuleKind k = kind();
   setcaption(Lblquestion, question);
-
-  switch (app_.modnum) {
-    case 1:
-      ivmodule = true;
-      ivsetrate = true;
-      enableanswer();
+  ivmodule = isburette(k);
+  ivsetrate = keepsdripping(k);
+  switch (k) {
+    case ModuleKind::CountingDrops:
       burette->setdriprate(answernumber);
       Image1->hide();
       burette->imgburette->show();
@@ -226,9 +216,7 @@ void Frmquestion::showquestion(const std::string& question) {
       burette->Lblclock->show();
       burette->IVpan->show();
       break;
-    case 2:
-      ivmodule = true;
-      ivsetrate = true;
+    case ModuleKind::SettingFlowRate:
       Image1->hide();
       burette->tmrclock->start();
       burette->Lblclock->show();
@@ -236,47 +224,32 @@ void Frmquestion::showquestion(const std::string& question) {
       burette->setdriprate(50);
       burette->tmrdrip->start();
       burette->scriv->show();
-      cmdaccept->show();
       burette->IVpan->show();
       txtanswer->setText(QStringLiteral("Answer"));
-      // The scroll bar is this module's answer: the arrow keys move it and
-      // Tab reaches Accept.
-      burette->scriv->setFocus(Qt::OtherFocusReason);
       break;
-    case 3:
-      ivmodule = true;
-      enableanswer();
-      break;
-    case 4:
-      ivmodule = false;
-      ivsetrate = false;
+    case ModuleKind::Tablets:
       setcaption(Lbldrug, app_.corestate.drugname);
-      enableanswer();
-      break;
-    case 5:
-      ivmodule = false;
-      ivsetrate = false;
-      enableanswer();
       break;
     default:
-      ivmodule = false;
-      enableanswer();
       break;
   }
-
-  cmdshowme->setEnabled(!core::trim(app_.corestate.helptext).empty());
-  if (applies(o.optnoshowme)) cmdshowme->setEnabled(false);
+  buttonstatus();
+  if (typesanswer(k)) {
+    enableanswer();
+  } else {
+    // The scroll bar is this module's answer: the arrow keys move it and
+    // Tab reaches Accept.
+    burette->scriv->setFocus(Qt::OtherFocusReason);
+  }
 }
 
 void Frmquestion::enableanswer() {
-  if (app_.modnum != 2) txtanswer->show();
-  txtanswer->setEnabled(true);
   txtanswer->setFocus();
   txtanswer->clear();
 }
 
 void Frmquestion::showstatus() {
-  StatusCounts counts = session.status(app_.modnum >= 7);
+  StatusCounts counts = session.status(istest(kind()));
   counts.showcounts = !applies(app_.options.optnocorrect);
   counts.showpassed = !applies(app_.options.optnopass);
   setcaption(lblstatus, statustext(counts));

@@ -16,7 +16,7 @@
 
 namespace trainee {
 
-Frmsave::Frmsave(Dosavo& app, QWidget* parent) : ui::YesNo(parent), app_(app) {
+Frmsave::Frmsave(Dosavo& app, QWidget* parent, const QString& helpsection) : ui::YesNo(parent), app_(app) {
   setWindowTitle(QStringLiteral("Would you like to save your session details?"));
 
   Text1 = new QPlainTextEdit(this);
@@ -27,7 +27,7 @@ Frmsave::Frmsave(Dosavo& app, QWidget* parent) : ui::YesNo(parent), app_(app) {
   // The keyboard starts on Yes; the question text comes after the buttons.
   SSCommand1[0]->setFocus();
   for (int i = 0; i < 2; ++i) SSCommand1[i]->setObjectName(QStringLiteral("SSCommand1_%1").arg(i));
-  installdosavohelp(*this, QStringLiteral("finishing"));
+  installdosavohelp(*this, helpsection);
 
   if (!app_.frmsavebackground.isNull()) ui::setbackground(*this, app_.frmsavebackground);
   Form_Load();
@@ -59,7 +59,7 @@ void Frmsave::SSCommand1_Click(int index) {
   }
   // No to the save question ends the program at once: nothing is written.
   done(QDialog::Rejected);
-  app_.end();
+  if (noends) app_.end();
 }
 
 bool asktryagain(Dosavo& app, const std::string& message) {
@@ -67,7 +67,7 @@ bool asktryagain(Dosavo& app, const std::string& message) {
   app.options.retryflag = true;
   bool yes = false;
   {
-    Frmsave window(app);
+    Frmsave window(app, nullptr, QStringLiteral("unreadable"));
     window.setWindowTitle(APPTITLE);
     yes = ui::runmodal(window) == QDialog::Accepted;
   }

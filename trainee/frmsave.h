@@ -4,6 +4,7 @@
 // ui::runmodal, let it go).
 #pragma once
 
+#include <QString>
 #include <string>
 
 #include "core/ui/yesno.h"
@@ -19,13 +20,16 @@ class Frmsave : public ui::YesNo {
   Q_OBJECT
  public:
   // Form_Load runs here: retry mode when app.options.retryflag is true,
-  // else save mode.
-  explicit Frmsave(Dosavo& app, QWidget* parent = nullptr);
+  // else save mode. F1 opens the help at the section named.
+  explicit Frmsave(Dosavo& app, QWidget* parent = nullptr, const QString& helpsection = QStringLiteral("finishing"));
 
   QPlainTextEdit* Text1 = nullptr;
   QPushButton* const* SSCommand1 = buttons;  // 0 "&Yes", 1 "&No"
 
   void SSCommand1_Click(int index);
+  // Save mode: No ends the program (leaving the menu) or only leaves the
+  // results unsaved (switching to practice).
+  bool noends = true;
 
  protected:
   void answer(int index) override { SSCommand1_Click(index); }

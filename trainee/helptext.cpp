@@ -16,7 +16,10 @@ drug dosage and intravenous (IV) calculations, at your own pace.</p>
 <p>Press <b>Start</b> on the title window. If your site keeps a record of
 results you are asked to log on: type your ID number and/or your name (Tab
 moves from one box to the next) and press <b>O.K.</b> or Enter. Where it is allowed, <b>Practice</b> lets you work without
-anything being recorded.</p>
+anything being recorded. When another student logs on through <b>Start</b>
+later in the run, the results recorded so far are first saved (or offered
+for saving) under the student who earned them, and the new student starts
+with none.</p>
 
 <h3><a name="menu"></a>The menu</h3>
 <p>Click a module in the list to read its description. Double click it, or
@@ -93,7 +96,10 @@ have answered.</p>
 calculator. It has the four functions +, -, X and / and works strictly from
 left to right, as a pocket calculator does: 2 + 3 X 4 gives 20. <b>C</b>
 clears everything and <b>CE</b> the number being typed. <b>=</b> shows the
-result and also copies it into the answer box, ready for <b>Answer</b>.</p>
+result and also copies it into the answer box, ready for <b>Answer</b> (a
+whole number goes in without its point: 12, not 12.). While a worked solution
+covers the answer box, <b>=</b> leaves the box as it is and the result stays in
+the calculator.</p>
 <p>From the keyboard: Shift+Tab from the answer box reaches the calculator
 picture, and Space or Enter opens or closes it. In the calculator the
 digits, the point, +, -, * (or X) and / press its keys, Enter or = presses
@@ -122,6 +128,17 @@ being recorded they are written to the log at that moment (your site may
 first ask whether you want them saved: <b>Yes</b> saves them, <b>No</b> ends
 without saving). If the log cannot be written, Dosavo asks whether to try
 again: <b>Yes</b> tries again, <b>No</b> goes on without recording.</p>
+
+<h3><a name="unreadable"></a>A file that cannot be read</h3>
+<p>Dosavo reads the teachers' tests and the drug database as you work. If
+one cannot be read, Dosavo tells you which file it is and why: most often
+another program (Quizwright, while a teacher saves a test or a drug) has it
+locked for a moment, or the file is on a network drive that cannot be
+reached. Dosavo then asks whether to try again: <b>Yes</b> reads the file
+again, so wait a moment before you press it; <b>No</b> leaves the module and
+takes you back to the menu. The answers you have given so far are kept.</p>
+<p>A test that cannot be read when Dosavo starts is listed in the menu by
+its file name. Choose it once the file is free: Dosavo reads it then.</p>
 
 <p>Press F1 in any window to open this help, and Escape to close it.</p>
 </body></html>)");

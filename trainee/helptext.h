@@ -12,7 +12,7 @@ QString helptitle();
 QString helphtml();
 // Opens the help viewer with dosavo's help, at the named section
 // ("starting", "menu", "exercise", "calculator", "progress", "settings",
-// "finishing") when one is given.
+// "finishing", "unreadable") when one is given.
 QWidget* showdosavohelp(QWidget* parent, const QString& section = {});
 // Makes F1 open the help in a window, at the window's own section.
 void installdosavohelp(QWidget& window, const QString& section = {});

@@ -1,17 +1,17 @@
-// The results of a run: the results text, the log entry written when the
-// run ends, and the retry of a log file that cannot be written.
+// The end of a run's recording: the log entry of trainee/model/results,
+// appended after the optional save question of the Yes/No window.
 #pragma once
-
-#include <string>
 
 namespace trainee {
 
 class Dosavo;
 
-// One block per module with answers, in module-number order.
-std::string resultstext(const Dosavo& app);
 // Appends the log entry when logging is on and there are results, after the
-// optional save question. Called when the menu window closes.
+// optional save question. Called when the menu window closes: No to the
+// save question ends the program.
 void writelog(Dosavo& app);
+// The same before recording is switched off for practice: No to the save
+// question only leaves the results unsaved.
+void offerresults(Dosavo& app);
 
 }  // namespace trainee

@@ -1,6 +1,5 @@
 #include "trainee/startup.h"
 
-#include <QListWidget>
 #include <QPushButton>
 #include <algorithm>
 #include <chrono>
@@ -19,38 +18,22 @@
 #include "trainee/frmid.h"
 #include "trainee/frmmain.h"
 #include "trainee/frmmenu.h"
+#include "trainee/model/session.h"
 #include "trainee/options.h"
 
 namespace trainee {
 
 void startuperror(int number) {
   if (number == core::ErrFileNotFound) return;
-  showmessage("There was an error number " + core::numtext(number));
-}
-
-void fillbuiltinmodules(Dosavo& app) {
-  auto& m = app.modules;
-  m.modheading = {"",
-                  "IV - Counting Drops",
-                  "IV - Setting The Flow Rate",
-                  "Calculating IV Drop Rates",
-                  "Calculating Tablet Dosages",
-                  "Metric Conversions",
-                  "Calculating Fluid Dosages"};
-  m.modintro = {
-      "",
-      "Practise counting the number of drops per minute delivered by a preset IV giving set.",
-      "Practise setting an IV to run at a given number of drops per minute.",
-      "Practise working out the flow rate or drop rate of an IV.",
-      "Practise calculating the number of tablets or capsules to administer when given the dose.",
-      "Practise convertion between different metric units of volume and mass.",
-      "Practise calculating the volume of medication in solution to administer when given the dose. Includes "
-      "questions relating to oral solutions, IV, IM and SC injections."};
-  m.modfile.clear();
-  m.modcount = 6;
+  showdosavomessage("There was an error number " + core::numtext(number));
 }
 
 namespace {
+
+const char* const UNREADTEST = " It is listed in the menu by its file name: choose it there to try again.";
+const char* const UNREADINTRO =
+    "This test could not be read when Dosavo started. Choose it to try again; if it still cannot be read, you are "
+    "told why.";
 
 // Reads the options file item by item, up to and including the first item
 // that begins with "///". The time stamp is taken after each item but
@@ -63,6 +46,7 @@ void readoptionsfile(Dosavo& app) {
     startuperror(e.number());
     return;
   }
+  const Dialogs asked = dialogs(app);
   std::optional<std::chrono::system_clock::time_point> stamped;
   for (;;) {
     std::string item;
@@ -73,39 +57,35 @@ void readoptionsfile(Dosavo& app) {
       if (reader->eof()) break;
       continue;
     }
-    if (readoptionitem(app, item)) stamped = std::chrono::system_clock::now();
+    if (readoptionitem(app.options, item, asked)) stamped = std::chrono::system_clock::now();
     if (item.compare(0, 3, "///") == 0 || reader->eof()) break;
   }
   if (stamped) stamptime(app, *stamped);
 }
 
 // Lists the tests whose header marks them for the menu as modules 7 and up.
+// A test that cannot be read now (another program has it locked) is told
+// with its file and the cause, and listed by its file name, so that the
+// student can open it once it is free: the exercise window reads it again.
 void listtests(Dosavo& app) {
   auto& m = app.modules;
-  int t = 0;
   for (const std::string& name : listtestfiles(core::workdir())) {
     // A file that cannot be read leaves a blank header, never the previous
-    // file's, and is not listed.
+    // file's.
     app.testbuffer = core::testrecord::blank();
     try {
       app.testbuffer = core::readtestheader(name).header;
     } catch (const core::FileError& e) {
-      startuperror(e.number());
+      if (e.number() == core::ErrFileNotFound) continue;  // gone since the listing
+      showdosavomessage(readfailure(name, e, UNREADTEST));
+      app.menu().addmodule(ui::fromansi(name));
+      m.addtest(name, name, UNREADINTRO);
       continue;
     }
     if (!(app.testbuffer.includeflag() > 0)) continue;
-    ++t;
-    const auto size = static_cast<std::size_t>(t + 7);
-    m.modheading.resize(size);
-    m.modintro.resize(size);
-    m.modfile.resize(size);
-    const auto n = static_cast<std::size_t>(t + 6);
-    m.modheading[n] = app.testbuffer.title();
-    m.modintro[n] = app.testbuffer.description();
-    m.modfile[n] = name;
-    app.menu().Lstmodules->addItem(ui::fromansi(m.modheading[n]));
+    m.addtest(name, app.testbuffer.title(), app.testbuffer.description());
+    app.menu().addmodule(ui::fromansi(app.testbuffer.title()));
   }
-  m.modcount = static_cast<std::int16_t>(t + 6);
 }
 
 }  // namespace
@@ -118,17 +98,13 @@ void Main(Dosavo& app) {
   title.show();
   title.Command1->hide();
   core::fillmetrictables(app.corestate.tables);
-  fillbuiltinmodules(app);
+  app.modules.fillbuiltin();
   // Every site option is off until the options file turns it on.
   app.options = SiteOptions{};
   // From here every failure is reported by startuperror and start-up goes on.
   readoptionsfile(app);
   listtests(app);
-  auto& m = app.modules;
-  const auto counters = static_cast<std::size_t>(m.modcount) + 1;
-  m.modcorrect.assign(counters, 0);
-  m.modincorrect.assign(counters, 0);
-  m.modpassed.assign(counters, 0);
+  app.modules.clearcounts();
   try {
     app.corestate.settings = core::readsettings();
   } catch (const core::FileError& e) {

@@ -23,7 +23,4 @@ using core::listtestfiles;
 // error shows "There was an error number " and its number.
 void startuperror(int number);
 
-// The headings and descriptions of the six built-in modules.
-void fillbuiltinmodules(Dosavo& app);
-
 }  // namespace trainee

@@ -19,9 +19,7 @@ std::string withoutdrug(const std::string& bytes, long recno, long reccount) {
   return out;
 }
 
-bool CategoryLoad::keepfile() const {
-  return error != 0 && promised > 0 && static_cast<int>(lost.size()) == promised;
-}
+int CategoryLoad::held() const { return error != 0 ? promised : 0; }
 
 CategoryLoad loadcategorytable(core::DrugLists& table) {
   CategoryLoad load;
@@ -54,17 +52,24 @@ CategoryLoad loadcategorytable(core::DrugLists& table) {
 std::string categoryfailure(const CategoryLoad& load) {
   const std::string start = "The drug category file " + std::string(core::CATEGORY_FILE) + " could not be read";
   const std::string error = " " + core::errornote(load.error);
-  if (load.promised == 0 || load.lost.empty()) return start + error + ". The editor opens with no categories.";
-  std::string which;
-  for (std::size_t i = 0; i < load.lost.size(); ++i) {
-    if (i > 0) which += i + 1 == load.lost.size() ? " and " : ", ";
-    which += std::to_string(load.lost[i]);
+  if (load.promised == 0) return start + error + ". The editor opens with no categories.";
+  std::string text = start + " whole" + error + ": ";
+  if (load.lost.empty()) {
+    text += "its count could not be read, and its " + std::to_string(load.promised) +
+            (load.promised == 1 ? " category was" : " categories were") + " read line by line. ";
+  } else {
+    std::string which;
+    for (std::size_t i = 0; i < load.lost.size(); ++i) {
+      if (i > 0) which += i + 1 == load.lost.size() ? " and " : ", ";
+      which += std::to_string(load.lost[i]);
+    }
+    text += "of its " + std::to_string(load.promised) + " categories, " +
+            (load.lost.size() == 1 ? "number " : "numbers ") + which + " in the file could not be read. ";
   }
   const std::size_t kept = static_cast<std::size_t>(load.promised) - load.lost.size();
-  std::string text = start + " whole" + error + ": of its " + std::to_string(load.promised) + " categories, " +
-                     (load.lost.size() == 1 ? "number " : "numbers ") + which + " in the file could not be read. ";
-  if (kept == 0) return text + "The editor opens with no categories, and closing it leaves the file as it is.";
-  return text + "The editor keeps the " + std::to_string(kept) + " it could read; drugs keep their category numbers.";
+  text += kept == 0 ? "The editor opens with no categories"
+                    : "The editor keeps the " + std::to_string(kept) + " it could read; drugs keep their category numbers";
+  return text + ". Closing the editor leaves the file as it is rather than write one that names fewer categories.";
 }
 
 std::vector<std::string> categorylist(const core::DrugLists& table) {
@@ -87,12 +92,20 @@ void DrugDatabase::requirecounted() const {
   if (counted_) core::requireunchanged(core::DRUG_DATABASE, *counted_);
 }
 
+bool DrugDatabase::claim() {
+  if (!lock_) lock_ = core::EditLock::take(core::DRUG_DATABASE);
+  return !lock_->nolocks();
+}
+
 void DrugDatabase::opendatabase() {
-  // A save cut off earlier is undone before the file is counted.
+  // The window has the editing lock by now: what an editor that was cut
+  // off left half done in the file is put right here, before the count.
   core::rollback(core::DRUG_DATABASE);
-  const long n = core::drugcount();
-  // After the count, which creates a missing file.
+  // Counted from the file stamped: a change made after the stamp is found
+  // at the next write rather than counted as read.
+  core::drugcount();  // creates a missing file
   stamp();
+  const long n = core::drugrecordcount(counted_->size);
   reccount = currec = n == 0 ? 1 : n;
 }
 
@@ -109,8 +122,10 @@ void DrugDatabase::writecurrent() {
 }
 
 void DrugDatabase::reload() {
-  const std::vector<core::drugrecord> records = core::readdatabase();
+  // Stamped before the file is read: a change made meanwhile is found at
+  // the next write.
   stamp();
+  const std::vector<core::drugrecord> records = core::readdatabase();
   const long n = static_cast<long>(records.size());
   const std::string mine = read_.encode();
   long found = 0;
@@ -221,7 +236,7 @@ void DrugDatabase::deletecurrent() {
   readcurrent();
 }
 
-void DrugDatabase::rebuild(const core::DrugLists& table, bool keepcategoryfile) const {
+bool DrugDatabase::rebuild(const core::DrugLists& table, int held) const {
   std::vector<core::drugrecord> records = core::readdatabase();
   // Records counted past the end of the file read blank, so they are in no
   // list and mark no category. Records another program added stay listed.
@@ -230,9 +245,13 @@ void DrugDatabase::rebuild(const core::DrugLists& table, bool keepcategoryfile) 
   const std::vector<std::string> names(table.catname.begin(), table.catname.begin() + static_cast<long>(std::min(n, table.catname.size())));
   const std::vector<std::int16_t> numbers(table.catnum.begin(), table.catnum.begin() + static_cast<long>(std::min(n, table.catnum.size())));
   core::IndexTexts texts = core::buildindextexts(records, names, numbers);
-  // A category file that could not be read at all is no reason to lose it.
-  if (keepcategoryfile) texts.categories = core::readwholefile(core::CATEGORY_FILE);
+  // A damaged category file is no reason to lose the names of categories
+  // that could not be read: it stays unless the new one names as many.
+  const auto named = std::count(texts.categories.begin(), texts.categories.end(), '\n') - 1;
+  const bool keep = named < held;
+  if (keep) texts.categories = core::readwholefile(core::CATEGORY_FILE);
   core::writeindexfiles(texts);
+  return keep;
 }
 
 }  // namespace authoring

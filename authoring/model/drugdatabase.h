@@ -5,12 +5,14 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "authoring/model/drugform.h"
 #include "core/drug.h"
+#include "core/editlock.h"
 #include "core/errors.h"
 #include "core/filestamp.h"
 
@@ -22,15 +24,16 @@ namespace authoring {
 std::string withoutdrug(const std::string& bytes, long recno, long reccount);
 
 // What the editor's reload of the category table found: the first failure
-// (0 when all was read), the count the file promised and the entries (from
-// 1) that could not be read.
+// (0 when all was read), the count the file promised (the entries it holds
+// when its count could not be read) and the entries (from 1) that could not
+// be read.
 struct CategoryLoad {
   int error = 0;
   int promised = 0;
   std::vector<int> lost;
-  // None of the categories the file names could be read: the close must
-  // not replace it with what the editor holds.
-  bool keepfile() const;
+  // How many categories a damaged file holds (0 for a sound one): the
+  // close does not replace it with one that names fewer.
+  int held() const;
 };
 // Reloads the tool's category table from vqcat.idx, as the editor does when
 // it opens. The categories read whole are kept, in their order and with
@@ -59,6 +62,13 @@ class DrugDatabase {
   long reccount = 1;             // the records counted while the editor is open
   bool invalid = false;          // the last validation blocked saving
 
+  // Takes the editing lock of VQDBASE.FIL for as long as this editor runs
+  // (until release), so that a second drug editor, in this program or
+  // another, is refused and no two rebuilds of the lists ever run at once.
+  // Throws core::FileInUse when another editor holds it. False when the
+  // file system keeps no locks: the editor goes on without one.
+  bool claim();
+  void release() { lock_.reset(); }
   // Counts the records of the file (created empty when missing) and makes
   // the last one current; an empty file counts as one blank record.
   void opendatabase();
@@ -120,15 +130,17 @@ class DrugDatabase {
   void deletecurrent();
 
   // Rebuilds vqdbs1.idx, vqdbs2.idx and vqcat.idx from records 1 to
-  // reccount and the categories of the table (1 to ncategories); with
-  // keepcategoryfile, vqcat.idx is written back as it stands instead.
-  void rebuild(const core::DrugLists& table, bool keepcategoryfile = false) const;
+  // reccount and the categories of the table (1 to ncategories). When that
+  // would name fewer than held categories, vqcat.idx is written back as it
+  // stands instead, and the result is true.
+  bool rebuild(const core::DrugLists& table, int held = 0) const;
 
  private:
   void stamp();
   // Throws core::FileChanged when the file is no longer as counted.
   void requirecounted() const;
 
+  std::shared_ptr<core::EditLock> lock_;
   // The file as counted; none for an editor given its count by hand.
   std::optional<core::FileStamp> counted_;
   core::drugrecord read_;  // the record currec as last read or written

@@ -103,7 +103,12 @@ void TestDocument::readquestion() {
 void TestDocument::writeheader() {
   // The header never moves, so it is written whatever another program did;
   // the file counts as counted afterwards only when it was before.
-  const bool counted = countedname_ == filename && core::filestamp(filename) == counted_;
+  bool counted = countedname_ == filename;
+  try {
+    if (counted) core::requireunchanged(filename, counted_);
+  } catch (const core::FileChanged&) {
+    counted = false;
+  }
   core::writetestrecord(filename, 1, header.record());
   if (counted) stamp();
 }
@@ -152,13 +157,31 @@ void TestDocument::deletequestion() {
   changed_ = true;
 }
 
+void TestDocument::takeworkfile() {
+  if (worklock_) return;
+  for (int n = 1;; ++n) {
+    const std::string name = n == 1 ? WORKFILE : "test" + std::to_string(n) + ".tmp";
+    try {
+      worklock_ = lockfor(name);
+      workfile_ = name;
+      return;
+    } catch (const core::FileInUse&) {
+      // Another editor's working file; a hundred editors at once on one
+      // folder are more than any school has.
+      if (n == 100) throw;
+    }
+  }
+}
+
 void TestDocument::untitled() {
+  takeworkfile();
   rec = core::testrecord::blank();
-  setcurrentfile(WORKFILE);
+  setcurrentfile(workfile_);
+  editing(nullptr);
   stamp();
   numquest = 1;
   qno = 1;
-  savename = WORKFILE;
+  savename = workfile_;
   header.untitled();
 }
 
@@ -168,8 +191,24 @@ void TestDocument::newtest() {
   writeheader();
 }
 
+std::shared_ptr<core::EditLock> TestDocument::lockfor(const std::string& name) {
+  if (worklock_ && worklock_->covers(name)) return worklock_;
+  if (filelock_ && filelock_->covers(name)) return filelock_;
+  std::shared_ptr<core::EditLock> lock = core::EditLock::take(name);
+  unlocked_ = lock->nolocks();
+  return lock;
+}
+
+void TestDocument::editing(std::shared_ptr<core::EditLock> lock) {
+  filelock_ = lock == worklock_ ? nullptr : std::move(lock);
+}
+
 void TestDocument::opentest(const std::string& name) {
-  // A write of the file cut off earlier is undone before it is counted.
+  // The editing lock first: a test another editor holds is neither read
+  // nor written, and the editor stays on the test it had.
+  std::shared_ptr<core::EditLock> lock = lockfor(name);
+  // Under the lock and before the count, whatever an editor that was cut
+  // off left half done in the file is put right here.
   core::rollback(name);
   const core::FileStamp counted = core::filestamp(name);
   const OpenedTest opened = readtestfile(name);
@@ -187,6 +226,7 @@ void TestDocument::opentest(const std::string& name) {
   next.countedname_ = name;
   next.counted_ = counted.exists ? counted : core::filestamp(name);
   *this = std::move(next);
+  editing(std::move(lock));
 }
 
 void TestDocument::savefile(const Boxes& shown) {
@@ -196,8 +236,12 @@ void TestDocument::savefile(const Boxes& shown) {
   const core::testrecord question = core::testrecord::item(shown.question, shown.help, shown.answer);
   // The last question is shown next: read before anything is written.
   core::testrecord last = qno == numquest ? question : core::readtestrecord(filename, numquest + 1L);
+  // The saved file is edited from now on: a file another editor holds is
+  // not written.
+  std::shared_ptr<core::EditLock> lock = lockfor(savename);
   if (!savetest(filename, numquest, savename, {{1, header.record()}, {qno + 1L, question}})) return;
   setcurrentfile(savename);
+  editing(std::move(lock));
   stamp();
   qno = numquest;
   rec = std::move(last);
@@ -214,8 +258,8 @@ SaveAsResult TestDocument::saveto(const std::string& name, bool mayreplace, cons
                                   const TextOptions& options) {
   // The test stays unsaved (changed as it was) unless it is saved as a
   // test file below: a cancelled dialog, a declined overwrite, a text
-  // export (which holds no question still in the boxes) and a failure keep
-  // it on offer.
+  // export (which holds the question in the boxes, but leaves the test's
+  // own file as it was) and a failure keep it on offer.
   SaveAsResult r;
   const std::string f = core::trim(name);
   // The file being edited under any spelling: nothing more to do.
@@ -225,7 +269,7 @@ SaveAsResult TestDocument::saveto(const std::string& name, bool mayreplace, cons
     checksavename(name);
     if (istextname(name)) {
       saveastextfile(name, filename, numquest, header.testtitle, header.testdescription, header.testinstructions,
-                     options);
+                     options, {qno, core::testrecord::item(shown.question, shown.help, shown.answer)});
       r.what = SaveAsResult::text;
       return r;
     }
@@ -247,10 +291,16 @@ SaveAsResult TestDocument::saveto(const std::string& name, bool mayreplace, cons
   return r;
 }
 
-void TestDocument::discardworkfile() {
-  std::error_code ec;
-  const std::filesystem::path work = core::datapath(WORKFILE);
-  if (!std::filesystem::is_directory(std::filesystem::symlink_status(work, ec))) std::filesystem::remove(work, ec);
+void TestDocument::leave() {
+  // Only the editor's own working file goes, while its lock is still held.
+  if (worklock_) {
+    std::error_code ec;
+    const std::filesystem::path work = core::datapath(workfile_);
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(work, ec))) std::filesystem::remove(work, ec);
+  }
+  filelock_.reset();
+  worklock_.reset();
+  workfile_ = WORKFILE;
 }
 
 std::string withoutquestion(const std::string& bytes, long q, long n) {

@@ -7,17 +7,20 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "authoring/model/textexport.h"
+#include "core/editlock.h"
 #include "core/filestamp.h"
 #include "core/testfile.h"
 
 namespace authoring {
 
-// The untitled test is built in this working file of the current folder.
+// The untitled test is built in this working file of the current folder;
+// while another editor holds it, in one of the editor's own (test2.tmp …).
 inline const std::string WORKFILE = "test.tmp";
 // Questions are numbered with 16-bit integers.
 inline constexpr std::int16_t MAXQUESTIONS = 32767;
@@ -68,7 +71,7 @@ class TestDocument {
   // the document's own members set and clear it.
   bool changed() const { return changed_; }
   // Whether leaving the test must offer to save it.
-  bool offersave() const { return filename == WORKFILE && changed_; }
+  bool offersave() const { return filename == workfile_ && changed_; }
   // The test holds new work: a key typed into a box, a generated question.
   void markchanged() { changed_ = true; }
   // Whether the test can be saved with the question shown complete or not:
@@ -78,7 +81,21 @@ class TestDocument {
   // saved then has nothing to offer for saving.
   void showing(bool complete);
 
-  // ---- another program's changes
+  // ---- other editors and other programs
+  // The document holds the editing lock (core::EditLock) of the file it
+  // edits and of its working file: opening or saving to a file another
+  // editor holds is refused with core::FileInUse, writing nothing. The
+  // working file is test.tmp, or while another editor holds that, a file
+  // of this editor's own; it is kept until the editor closes (leave).
+  // The working file's name.
+  const std::string& workfile() const { return workfile_; }
+  // Whether the folder of the file last opened or saved keeps no locks,
+  // so that nothing keeps other editors out.
+  bool unlocked() const { return unlocked_; }
+  // The editor closes: its working file is removed (a folder of that name
+  // is left alone) and its locks are dropped.
+  void leave();
+
   // Every write by question number (store, add, delete) first checks that
   // the file is still the one this document counted: the same file, of the
   // length it last read or wrote. When another program has replaced,
@@ -148,15 +165,12 @@ class TestDocument {
   bool replaces(const std::string& name) const;
   // Save As under name (empty: the dialog was cancelled), which may replace
   // another file only when mayreplace is true. A name ending in ".txt"
-  // writes the text export and leaves the document on its file; any other
+  // writes the text export, with the boxes as the shown question, and
+  // leaves the document on its file; any other
   // name is written from the file's records with the boxes as the shown
   // question (the file being edited is not written) and becomes the file
   // being edited, on its last question. Only such a save clears changed.
   SaveAsResult saveto(const std::string& name, bool mayreplace, const Boxes& shown, const TextOptions& options);
-  // Removes the working file as the editor closes; a folder of that name is
-  // left alone.
-  static void discardworkfile();
-
  private:
   void moveto(int q);
   bool changed_ = false;
@@ -168,6 +182,19 @@ class TestDocument {
   // Writes records (number, record) of the file as one, after checking
   // that it is the one counted.
   void writerecords(const std::vector<std::pair<long, core::testrecord>>& records);
+
+  // The lock of name: one the document holds already, or taken now.
+  std::shared_ptr<core::EditLock> lockfor(const std::string& name);
+  // Makes the lock of the file being edited this one (none for the
+  // working file, whose lock is kept apart).
+  void editing(std::shared_ptr<core::EditLock> lock);
+  // Takes a working file: test.tmp when its lock is free, else the first
+  // of test2.tmp … whose lock is.
+  void takeworkfile();
+
+  std::string workfile_ = WORKFILE;
+  std::shared_ptr<core::EditLock> worklock_, filelock_;
+  bool unlocked_ = false;
 
   // The file counted last, by name, and its stamp then. The check applies
   // to that file alone: a document given a file by hand has counted none.

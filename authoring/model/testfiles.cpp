@@ -36,6 +36,20 @@ bool istextname(const std::string& name) {
   return name.size() >= 4 && core::upper(name.substr(name.size() - 4)) == ".TXT";
 }
 
+bool present(const std::string& name) {
+  std::error_code ec;
+  return !name.empty() && fs::exists(core::datapath(name), ec);
+}
+
+std::string offeredname(const std::string& name) {
+  if (name.empty()) return {};
+  for (const std::string& candidate : {withextension(name, false), name}) {
+    std::error_code ec;
+    if (fs::is_regular_file(core::datapath(candidate), ec)) return candidate;
+  }
+  return {};
+}
+
 bool samefile(const std::string& a, const std::string& b) {
   if (a.empty() || b.empty()) return false;
   std::error_code ec;
@@ -57,6 +71,28 @@ OpenedTest readtestfile(const std::string& name) {
       flag, std::numeric_limits<std::int16_t>::min(), std::numeric_limits<std::int16_t>::max()));
   t.numquest = static_cast<std::int16_t>(head.questions);
   return t;
+}
+
+std::string openfailure(const std::string& name, const std::string& shown, const core::FileError& e) {
+  const std::string file = "The file " + shown;
+  if (const auto* inuse = dynamic_cast<const core::FileInUse*>(&e))
+    return file + " " + inuse->inuse() + ", so it was not opened. The editor stays on the test it had.";
+  std::error_code ec;
+  const fs::file_status st = name.empty() ? fs::file_status() : fs::status(core::datapath(name), ec);
+  const char* what = nullptr;
+  switch (st.type()) {
+    case fs::file_type::directory: what = "a folder"; break;
+    case fs::file_type::fifo: what = "a pipe"; break;
+    case fs::file_type::character:
+    case fs::file_type::block: what = "a device"; break;
+    case fs::file_type::socket: what = "a socket"; break;
+    default: break;
+  }
+  if (what != nullptr) return file + " is " + what + ", not a test file.";
+  if (st.type() == fs::file_type::regular && e.number() == core::ErrOverflow)
+    return file + " is too large to be a test: a test holds at most " +
+           core::numtext(static_cast<int>(MAXQUESTIONS)) + " questions.";
+  return "Illegal file name";
 }
 
 void trialopen(const std::string& name) {

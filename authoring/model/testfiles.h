@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "authoring/model/testdoc.h"
+#include "core/errors.h"
 
 namespace authoring {
 
@@ -30,6 +31,14 @@ std::string withextension(const std::string& name, bool texttype);
 // written as a text export.
 bool istextname(const std::string& name);
 
+// Whether something of that name is there to be opened (a file, or a thing
+// the open then refuses): opening never makes a file.
+bool present(const std::string& name);
+// The name the Open dialog offers after a dialog that chose name: the test
+// saved under it (name with ".vqt" added, as saving adds it), else name
+// itself, when that is a file that exists; else none.
+std::string offeredname(const std::string& name);
+
 // True when both names denote one existing file, whatever their spelling
 // (relative or full path, "./", a symbolic or hard link).
 bool samefile(const std::string& a, const std::string& b);
@@ -45,6 +54,12 @@ struct OpenedTest {
   std::int16_t numquest = 0;
 };
 OpenedTest readtestfile(const std::string& name);
+
+// What the editor says when the file name (shown as shown) cannot be
+// opened as a test: that another editor holds it, that a folder, pipe or
+// device stands in its place, that it is too large to be a test; for any
+// other failure "Illegal file name".
+std::string openfailure(const std::string& name, const std::string& shown, const core::FileError& e);
 
 // The trial open of the Open dialog's choice: opens the file as a record
 // file and closes it (a missing file is created empty). Throws

@@ -61,14 +61,15 @@ std::string buildtextexport(const std::string& title, const std::string& descrip
 
 void saveastextfile(const std::string& file, const std::string& source, long numquest, const std::string& title,
                     const std::string& description, const std::string& instructions,
-                    const TextOptions& options) {
+                    const TextOptions& options, const ShownQuestion& shown) {
   const std::string bytes = core::readwholefile(source);
   const std::size_t len = core::TEST_RECORD_LENGTH;
   std::vector<core::testrecord> questions;
   questions.reserve(static_cast<std::size_t>(std::max(numquest, 0L)));
   const std::string blank = core::testrecord::blank().encode();
   for (long r = 2; r <= numquest + 1; ++r)
-    questions.push_back(core::testrecord::decode(std::string(core::recordat(bytes, r, len, blank))));
+    questions.push_back(r == shown.q + 1 ? shown.record
+                                         : core::testrecord::decode(std::string(core::recordat(bytes, r, len, blank))));
   core::writewholefile(file, buildtextexport(title, description, instructions, questions, options));
 }
 

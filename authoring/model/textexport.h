@@ -27,11 +27,18 @@ std::string buildtextexport(const std::string& title, const std::string& descrip
                             const std::string& instructions, const std::vector<core::testrecord>& questions,
                             const TextOptions& options);
 
+// The question the editor shows, which may hold an edit not yet stored: the
+// export holds it in place of the record of question q (none when q is 0).
+struct ShownQuestion {
+  long q = 0;
+  core::testrecord record;
+};
+
 // Exports questions 1..numquest of the test file source (a question beyond
 // the end of the file is blank) to file, written whole beside it and
 // renamed over it. Throws core::FileError on failure; file is then as it was.
 void saveastextfile(const std::string& file, const std::string& source, long numquest, const std::string& title,
                     const std::string& description, const std::string& instructions,
-                    const TextOptions& options);
+                    const TextOptions& options, const ShownQuestion& shown = {});
 
 }  // namespace authoring

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "core/files.h"
 #include "core/ui/helpviewer.h"
 
 namespace ui {
@@ -94,6 +95,16 @@ void unloadwindow(QWidget* window, std::vector<QPointer<QWidget>>& pending) {
   window->hide();
   pending.emplace_back(window);
   window->deleteLater();
+}
+
+void showlockwaits() {
+  core::setlockwaitnotice([](bool waiting) {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) return;
+    if (waiting)
+      QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    else
+      QGuiApplication::restoreOverrideCursor();
+  });
 }
 
 void endapplication() {

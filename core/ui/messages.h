@@ -53,4 +53,8 @@ void unloadwindow(QWidget* window, std::vector<QPointer<QWidget>>& pending);
 // handlers) and the event loop is left.
 void endapplication();
 
+// While a file operation waits for a lock another program holds, the
+// program's windows show the wait cursor rather than look frozen.
+void showlockwaits();
+
 }  // namespace ui

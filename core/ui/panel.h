@@ -19,6 +19,9 @@ namespace ui {
 // otherwise. Each fit starts again from the size the label had at its
 // first fit, so a short text after a long one is shown at full size.
 void fittext(QLabel& label);
+// The font made smaller the same way until the text fits the room (in
+// pixels) on one line.
+QFont fittedfont(QFont font, const QString& text, int room);
 
 class Panel : public QLabel {
  public:

@@ -8,6 +8,7 @@
 
 #include "core/errors.h"
 #include "core/ui/artwork.h"
+#include "core/ui/focusmark.h"
 #include "core/ui/messages.h"
 #include "core/ui/textconv.h"
 #include "core/ui/twips.h"
@@ -73,6 +74,9 @@ Default::Default(core::generalsettings& settings, Hooks hooks, QWidget* parent)
     placetw(Command1[i], lefts[i], 3360, widths[i], 495);
     connect(Command1[i], &QPushButton::clicked, this, [this, i] { Command1_Click(i); });
   }
+  // Use is the default button, which looks the same with the keyboard or
+  // without it: the mark tells when it has it.
+  showfocusmark(*Command1[0]);
 
   // Tab runs down the boxes as they stand on the window, then along the
   // buttons; the keyboard starts at the top box.

@@ -1,7 +1,12 @@
 #include "core/ui/typing.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <QPointer>
 #include <memory>
 
@@ -34,11 +39,22 @@ bool altcharacter(const QKeyEvent* event) {
 }
 
 namespace {
+// A control that types what it is given.
+bool takestext(const QWidget* w) {
+  if (const auto* list = qobject_cast<const QComboBox*>(w)) return list->isEditable();
+  if (const auto* box = qobject_cast<const QPlainTextEdit*>(w)) return !box->isReadOnly();
+  if (const auto* box = qobject_cast<const QTextEdit*>(w)) return !box->isReadOnly();
+  return qobject_cast<const QLineEdit*>(w) != nullptr || qobject_cast<const QAbstractSpinBox*>(w) != nullptr;
+}
+
+// Watches every key press of the program: an access key that nothing
+// answered reaches the control with the focus, which is not to type it.
 class AltCharacters : public QObject {
  public:
   using QObject::QObject;
-  bool eventFilter(QObject*, QEvent* event) override {
-    return event->type() == QEvent::KeyPress && altcharacter(static_cast<QKeyEvent*>(event));
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    return event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+           altcharacter(static_cast<QKeyEvent*>(event)) && takestext(static_cast<QWidget*>(watched));
   }
 };
 
@@ -51,7 +67,13 @@ class NoEscape : public QObject {
 };
 }  // namespace
 
-void refusealtcharacters(QWidget& box) { box.installEventFilter(new AltCharacters(&box)); }
+void typenothingwithalt() {
+  static QPointer<QObject> filter;
+  QCoreApplication* program = QCoreApplication::instance();
+  if (program == nullptr || !filter.isNull()) return;
+  filter = new AltCharacters(program);
+  program->installEventFilter(filter);
+}
 
 void ignoreescape(QWidget& window) { window.installEventFilter(new NoEscape(&window)); }
 

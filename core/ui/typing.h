@@ -24,8 +24,11 @@ QString unstorablemessage(const QString& character, const QString& program);
 // an access key that nothing answers, and types nothing.
 bool altcharacter(const QKeyEvent* event);
 
-// Makes a text box drop keys that would type a character with Alt.
-void refusealtcharacters(QWidget& box);
+// Makes every text box of the program (one-line, several lines, the text
+// of an editable list, a number box) drop keys that would type a
+// character with Alt, however the key reaches it: a box inside another
+// control is handed its keys directly. Each program calls it once.
+void typenothingwithalt();
 
 // A window with no Cancel button: Escape does nothing there, so that one
 // key never closes it or throws away what was chosen in it. Its close box

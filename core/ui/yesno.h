@@ -6,7 +6,7 @@
 // Only the two buttons answer. The window has no Cancel button, so Escape
 // does nothing, and it has no close box: closing it some other way (the
 // window system's close key) is refused, since neither answer may be given
-// for the user.
+// for the user. A window with no caption has no title bar at all.
 #pragma once
 
 #include <QDialog>
@@ -19,7 +19,10 @@ namespace ui {
 class YesNo : public QDialog {
   Q_OBJECT
  public:
-  explicit YesNo(QWidget* parent = nullptr);
+  // With a caption the window has a title bar (without a close box);
+  // without one it has none, and draws its own border.
+  enum class Caption { shown, none };
+  explicit YesNo(QWidget* parent = nullptr, Caption caption = Caption::shown);
 
   QPushButton* buttons[2] = {};  // 0 "&Yes", 1 "&No"
 
@@ -34,6 +37,10 @@ class YesNo : public QDialog {
   void fitquestion(QWidget& question, int height);
   // A button was pressed: 0 Yes, 1 No.
   virtual void answer(int index) = 0;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  bool framed_;  // no title bar: the window draws its border
 };
 
 }  // namespace ui

@@ -11,12 +11,15 @@
 #include <limits>
 #include <tuple>
 
+#include <unistd.h>
+
 #include "authoring/frmdrugdatabase.h"
 #include "authoring/frmsave.h"
 #include "authoring/frmstart.h"
 #include "authoring/model/generate.h"
 #include "authoring/startup.h"
 #include "core/drug.h"
+#include "tests/core/support.h"
 #include "core/random.h"
 #include "tests/authoring/model/drugs.h"
 #include "tests/authoring/tool_fixture.h"
@@ -119,23 +122,59 @@ TEST_F(DrugEditor, EmptyDatabaseOpensOnABlankRecordWithTheListsFilled) {
                                              "Drug Database: At least one dose must be included!"}));
   EXPECT_EQ(recordno(e), "1 / 1");
   EXPECT_TRUE(asked.empty());
+  // Two new drugs, one after the other: each is saved as the next is begun.
+  boxes.clear();
+  for (const char* newdrug : {"Alpha", "Beta"}) {
+    e.Text1->setText(QString::fromLatin1(newdrug));
+    e.Text3[0]->setText("5");
+    e.Text3[1]->setText("20");
+    e.Dose[0]->setText("10");
+    QTest::mouseClick(e.next[1], Qt::LeftButton);
+  }
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(asked, std::vector<std::string>(2, CHANGED));
+  EXPECT_EQ(recordno(e), "3 / 3");
   QTest::mouseClick(e.Quit, Qt::LeftButton);
   EXPECT_FALSE(app->drugdatabaseloaded());
   EXPECT_TRUE(app->start().isVisible());
-  EXPECT_EQ(read("vqdbs1.idx") + read("vqdbs2.idx") + read("vqcat.idx"), "\r\n\r\n0\r\n");
+  EXPECT_EQ(read("VQDBASE.FIL").size(), 2 * 240u);
+  EXPECT_EQ(read("vqdbs1.idx") + read("vqdbs2.idx") + read("vqcat.idx"), "2\r\n1,0\r\n2,0\r\n\r\n0\r\n");
 }
 
-TEST_F(DrugEditor, MissingCategoryFileIsReportedOnceAndTheListStartsEmpty) {
-  write("VQDBASE.FIL", records({1, 2}));
-  std::filesystem::remove(folder / "vqcat.idx");
-  frmDrugDatabase& e = open();
-  EXPECT_EQ(boxes, (std::vector<std::string>{"Drug Database: The drug category file vqcat.idx could not be read "
-                                             "(error 53: the file was not found). The editor opens with no categories."}));
-  EXPECT_EQ(e.Cbcategory->count(), 0);
-  EXPECT_EQ(e.Cbcategory->currentText(), "");
-  QTest::mouseClick(e.next[0], Qt::LeftButton);
-  EXPECT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(recordno(e), "1 / 2");
+// A missing or damaged category file is told once as the editor opens; it
+// keeps what could be read, a category typed then is kept on closing, and
+// the file is never replaced by one that names fewer categories.
+TEST_F(DrugEditor, DamagedCategoryFileIsToldOnceAndNeverLosesNames) {
+  const std::string one = "\"" + core::fixwidth("One", 20) + "\",1\r\n";
+  const std::string opioids = "\"" + core::fixwidth("Opioids", 20) + "\",";
+  const struct {
+    const char* file;  // nullptr: missing
+    std::string lines;
+    std::string after;  // vqcat.idx after closing; empty: as it was
+  } rows[] = {
+      {nullptr, "", "1\r\n" + opioids + "1\r\n"},
+      {"Categories\r\n", "", "1\r\n" + opioids + "1\r\n"},
+      {"Categories\r\n", one + "\"Two\",2\r\n", "2\r\n" + one + opioids + "3\r\n"},
+      {"3\r\n", one, ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.lines);
+    write("VQDBASE.FIL", records({1, 2}));
+    std::filesystem::remove(folder / "vqcat.idx");
+    if (row.file != nullptr) write("vqcat.idx", row.file + row.lines);
+    boxes.clear();
+    frmDrugDatabase& e = open();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("Drug Database: The drug category file vqcat.idx could not be read", 0), 0u);
+    e.Cbcategory->setEditText("Opioids");
+    QTest::mouseClick(e.Command1[2], Qt::LeftButton);
+    EXPECT_EQ(boxes.back(), "Drug Database: You have created a new category for this drug");
+    boxes.clear();
+    e.close();
+    EXPECT_EQ(read("vqcat.idx"), row.after.empty() ? row.file + row.lines : row.after);
+    // Typed categories left out of a file kept as it was are told.
+    EXPECT_EQ(boxes.size(), row.after.empty() ? 1u : 0u);
+  }
 }
 
 TEST_F(DrugEditor, MovesWrapAndOnlyChangedRecordsAreAskedAbout) {
@@ -341,6 +380,36 @@ TEST_F(DrugEditor, AnotherProgramsChangeIsToldAndTheTypedDrugKept) {
   EXPECT_EQ(read("VQDBASE.FIL"), records({5}) + kept.encode() + closed.encode());
 }
 
+TEST_F(DrugEditor, ASecondDrugEditorIsRefusedAndAFolderWithoutLocksToldOnce) {
+  write("VQDBASE.FIL", records({1, 2}));
+  char host[256] = {};
+  ::gethostname(host, sizeof host - 1);
+  const std::string lists = read("vqdbs1.idx") + read("vqcat.idx");
+  {
+    authoring::DrugDatabase other;  // another copy of the tool's drug editor
+    other.claim();
+    app->start().show();
+    app->start().Label2_Click(1);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Drug Database: The drug database VQDBASE.FIL is being edited by another "
+                                              "copy of the tool (on the machine " + std::string(host) +
+                                              "). It can be edited here once that editor has closed."});
+    EXPECT_FALSE(app->drugdatabaseloaded());
+    EXPECT_TRUE(app->start().isVisible());
+  }
+  EXPECT_EQ(read("vqdbs1.idx") + read("vqcat.idx"), lists);  // no rebuild
+  // On a file system without locks the editor says so once a run, and opens.
+  for (std::size_t told : {1u, 0u}) {
+    boxes.clear();
+    testsupport::lockerror(ENOLCK);
+    frmDrugDatabase& e = open();
+    core::setwritefaults({});
+    EXPECT_EQ(recordno(e), "2 / 2");
+    ASSERT_EQ(boxes.size(), told);
+    for (const std::string& b : boxes) EXPECT_EQ(b.rfind("Drug Database: The file VQDBASE.FIL cannot be locked", 0), 0u);
+    e.close();
+  }
+}
+
 TEST_F(DrugEditor, FailedWritesLeaveTheDatabaseAndTheEditorAsTheyWere) {
   write("VQDBASE.FIL", records({1, 2, 3, 4}));
   frmDrugDatabase& e = open();
@@ -357,7 +426,7 @@ TEST_F(DrugEditor, FailedWritesLeaveTheDatabaseAndTheEditorAsTheyWere) {
   std::vector<std::string> left;
   for (const auto& f : std::filesystem::directory_iterator(folder)) left.push_back(f.path().filename().string());
   std::sort(left.begin(), left.end());
-  EXPECT_EQ(left, (std::vector<std::string>{"VQDBASE.FIL", "vqcat.idx", "vqdbs1.idx", "vqdbs2.idx"}));
+  EXPECT_EQ(left, (std::vector<std::string>{".VQDBASE.FIL.lock", "VQDBASE.FIL", "vqcat.idx", "vqdbs1.idx", "vqdbs2.idx"}));
 
   // An edit that cannot be written keeps the editor on it; the message
   // names the cause where there is one.
@@ -440,15 +509,18 @@ TEST_F(DrugEditor, NumberBoxesTakeOnlyDigitsPointAndBlank) {
 
   // No box types a letter with Alt, and none takes a character that the
   // database cannot hold: it is refused with a message.
-  for (QLineEdit* box : {e.Text1, e.Text2[1], e.Dose[0], e.Cbcategory->lineEdit()}) {
+  // The category box hands keys to its own text box directly.
+  for (QWidget* box : std::initializer_list<QWidget*>{e.Text1, e.Text2[1], e.Dose[0], e.Cbcategory->lineEdit(),
+                                                     e.Cbcategory}) {
     SCOPED_TRACE(box->objectName().toStdString());
-    box->setText("12");
+    QLineEdit* line = box == e.Cbcategory ? e.Cbcategory->lineEdit() : qobject_cast<QLineEdit*>(box);
+    line->setText("12");
     boxes.clear();
     QTest::keyClick(box, Qt::Key_X, Qt::AltModifier);
     QInputMethodEvent foreign;
     foreign.setCommitString(QString::fromUtf8("\u0151"));
     QApplication::sendEvent(box, &foreign);
-    EXPECT_EQ(box->text(), "12");
+    EXPECT_EQ(line->text(), "12");
     EXPECT_EQ(boxes, (std::vector<std::string>{"Quizwright: The character \x93?\x94 cannot be stored by Quizwright. "
                                                "Please type it without that character."}));
   }

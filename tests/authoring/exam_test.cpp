@@ -236,17 +236,27 @@ TEST_F(Editor, AFullBoxRefusesWhatDoesNotFitAndKeepsItsText) {
     EXPECT_FALSE(exam->doc.changed());
     EXPECT_EQ(boxes, std::vector<std::string>(2, "Quizwright: The character \x93?\x94 cannot be stored by Quizwright. "
                                                  "Please type it without that character."));
+    // AltGr, which arrives as Ctrl and Alt together, types its character.
+    QKeyEvent altgr(QEvent::KeyPress, Qt::Key_At, Qt::ControlModifier | Qt::AltModifier, QStringLiteral("@"));
+    QApplication::sendEvent(b.box, &altgr);
+    EXPECT_EQ(textof(b.box).size(), 3);
+    EXPECT_TRUE(textof(b.box).contains('@'));
   }
 
   // Lone line breaks become two characters once the text is edited: an
   // edit that would make the stored question longer than 800 is refused,
-  // so paging on stores the question whole.
+  // a deletion with a word, so paging on stores the question whole.
   const QString lines = QStringLiteral("line 1234\n").repeated(80);
   auto* box = exam->Txtquestion[0];
   box->setText(lines);
   box->moveCursor(QTextCursor::Start);
+  boxes.clear();
   QTest::keyClick(box, Qt::Key_Delete);
   EXPECT_EQ(box->text(), lines);
+  EXPECT_EQ(boxes, std::vector<std::string>{"Quizwright: This cannot be deleted on its own: once the text is edited, "
+                                            "each of its line breaks is stored as two characters, and it would then "
+                                            "be longer than the 800 characters the box holds. Select more of it and "
+                                            "delete that at once."});
   exam->txtanswer->setText("1");
   exam->putfile();
   EXPECT_EQ(exam->doc.rec.question, ui::toansi(lines));
@@ -263,6 +273,18 @@ TEST_F(Editor, AFullBoxRefusesWhatDoesNotFitAndKeepsItsText) {
   EXPECT_EQ(question->text(), QString(799, 'x'));
   question->pastetext(QStringLiteral("y\r\nz"));
   EXPECT_EQ(question->text(), "y" + QString(799, 'x'));
+  // A paste whose room ends inside a line break is cut there.
+  question->setText(QString(797, 'x'));
+  question->moveCursor(QTextCursor::Start);
+  question->pastetext(QStringLiteral("ab\r\ncd"));
+  EXPECT_EQ(question->text(), "ab" + QString(797, 'x'));
+  // A longer text set by the program may shrink, never grow again: cut to
+  // five below the limit, it takes five typed characters, not the sixth.
+  question->setText(QString(805, 'x'));
+  question->moveCursor(QTextCursor::End);
+  for (int i = 0; i < 10; ++i) QTest::keyClick(question, Qt::Key_Backspace);
+  QTest::keyClicks(question, QStringLiteral("abcdef"));
+  EXPECT_EQ(question->text(), QString(795, 'x') + "abcde");
 }
 
 TEST_F(Editor, NextPreviousTenStepsAndDeleteKeepTheFileAsLeft) {

@@ -2,6 +2,7 @@
 #include <QCheckBox>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
@@ -13,6 +14,7 @@
 #include <tuple>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "authoring/boxes.h"
 #include "authoring/frmexam.h"
@@ -64,6 +66,8 @@ class FileWork : public tooltest::ToolTest {
     dialogs.push_back(d.windowTitle().toStdString());
     if (auto* files = qobject_cast<QFileDialog*>(&d)) {
       filters.push_back(files->nameFilters());
+      if (auto* name = files->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+        offered.push_back(ui::tofilename(name->text()));
       if (choose.empty()) return;  // cancelled
       if (!filter.isEmpty()) files->selectNameFilter(filter);
       files->selectFile(QString::fromStdString(choose.front()));
@@ -85,6 +89,7 @@ class FileWork : public tooltest::ToolTest {
   bool yes = true;     // the answer to the next Yes/No question
   QString filter;      // the file type the next file dialogs choose, if any
   std::vector<std::string> dialogs, questions;
+  std::vector<std::string> offered;  // the name in each file dialog's name box as it opened
   std::vector<QStringList> filters;
 };
 
@@ -281,6 +286,11 @@ TEST_F(FileWork, SaveAsCopiesTheTestAndEditsTheCopyInPlace) {
   EXPECT_EQ(read("notes.bak.txt").substr(0, 10), "untitled\r\n");
   EXPECT_EQ(read("Week 2.1.vqt"), before);
   EXPECT_EQ(exam->doc.filename, path("Week 2.1.vqt"));
+  // The Open dialog then offers the test saved, by its own name.
+  choose.clear();
+  exam->mnuopen[1]->trigger();
+  EXPECT_EQ(offered.back(), "Week 2.1.vqt");
+  EXPECT_EQ(exam->doc.filename, path("Week 2.1.vqt"));
 
   // From an earlier question, Save As writes the question in the boxes into
   // the copy, even when the test's own file cannot be written (a full
@@ -297,6 +307,14 @@ TEST_F(FileWork, SaveAsCopiesTheTestAndEditsTheCopyInPlace) {
   EXPECT_EQ(read("copy.vqt"), before.substr(0, 2 * 2012 - 12) + core::fixwidth("7", 12) + before.substr(2 * 2012));
   EXPECT_EQ(status(), "3 / 3");
   EXPECT_EQ(exam->Txtquestion[0]->text().toStdString(), core::rtrim(record(before, 4).substr(0, 800)));
+  // On the last question, the copy holds the edit in the boxes, and the
+  // boxes keep it.
+  exam->txtanswer->setText("8");
+  choose = {path("last.vqt")};
+  exam->mnusave[0]->trigger();
+  EXPECT_EQ(read("last.vqt").substr(3 * 2012 + 2000), core::fixwidth("8", 12));
+  EXPECT_EQ(exam->txtanswer->text(), "8");
+  EXPECT_EQ(status(), "3 / 3");
 }
 
 TEST_F(FileWork, TheUntitledTestItselfAndACancelledDialogLeaveEverything) {
@@ -315,17 +333,20 @@ TEST_F(FileWork, TheUntitledTestItselfAndACancelledDialogLeaveEverything) {
   generate("2");
 
   // A cancelled Save dialog, a cancelled Open dialog and a text export
-  // (which does not hold the question in the boxes) leave the test unsaved.
+  // (which holds the question in the boxes, but not in a test file) leave
+  // the test unsaved.
   exam->doc.markchanged();
   choose.clear();
   exam->mnusave[0]->trigger();
   EXPECT_TRUE(exam->doc.changed());
   exam->mnuopen[1]->trigger();
   EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 7);  // nothing new
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), 8);  // nothing new (a lock among them)
   EXPECT_EQ(exam->doc.filename, "test.tmp");
+  exam->txtanswer->setText("99");
   choose = {path("print.txt")};
   exam->mnusave[0]->trigger();
+  EXPECT_NE(read("print.txt").find("\r\n2. " + core::fixwidth("99", 12) + "\r\n"), std::string::npos);
   EXPECT_TRUE(exam->doc.changed());
   // So quitting asks; Yes and a cancelled dialog keep the editor open.
   choose.clear();
@@ -366,17 +387,23 @@ TEST_F(FileWork, LeavingAnUnsavedTestOffersToSaveIt) {
   EXPECT_EQ(status(), "1 / 1");
   EXPECT_TRUE(exam->mnusave[1]->isVisible());
 
-  // A folder or a missing folder is refused as an illegal name.
-  for (const std::string& bad : {path("nofolder/z.vqt"), path("dir.vqt")}) {
-    std::filesystem::create_directory(folder / "dir.vqt");
+  // A name that is not there is told and makes no file; a folder is told
+  // as what it is. The editor stays on its test.
+  const std::string gone = " does not exist, so it was not opened. The editor stays on the test it had.";
+  std::filesystem::create_directory(folder / "dir.vqt");
+  for (const auto& [bad, told] : std::vector<std::pair<std::string, std::string>>{
+           {path("nofolder/z.vqt"), "The file " + path("nofolder/z.vqt") + gone},
+           {path("Week 3"), "The file " + path("Week 3") + gone},
+           {path("dir.vqt"), "The file " + path("dir.vqt") + " is a folder, not a test file."}}) {
     boxes.clear();
     choose = {bad};
     exam->mnuopen[1]->trigger();
-    EXPECT_EQ(boxes, (std::vector<std::string>{"Quizwright: Illegal file name"})) << bad;
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Quizwright: " + told})) << bad;
     // After a Save dialog, the Open dialog has its own title again.
     EXPECT_EQ(dialogs.back(), "Open Test");
     EXPECT_EQ(exam->doc.filename, path("b.vqt"));
   }
+  EXPECT_FALSE(std::filesystem::exists(folder / "Week 3"));
   boxes.clear();
   choose = {path("nofolder/z.vqt")};
   exam->mnusave[0]->trigger();
@@ -468,17 +495,33 @@ TEST_F(FileWork, ASaveThatFailsOnClosingKeepsTheEditorAndItsWork) {
   EXPECT_FALSE(std::filesystem::exists(folder / "test.tmp"));
 }
 
-TEST_F(FileWork, APipeIsRefusedAndTheEditorStaysOnItsTest) {
+TEST_F(FileWork, APipeOrATestInUseIsRefusedAndTheEditorStaysOnItsTest) {
   open();
   generate("2");
   const std::string work = read("test.tmp");
   ASSERT_EQ(::mkfifo((folder / "pipe.vqt").c_str(), 0644), 0);
+  write("holes.vqt", "");
+  std::filesystem::resize_file(folder / "holes.vqt", std::uintmax_t{4} << 30);
+  write("held.vqt", "");
+  authoring::TestDocument other;  // another teacher's editor
+  other.opentest("held.vqt");
+  char host[256] = {};
+  ::gethostname(host, sizeof host - 1);
   yes = false;
-  choose = {path("pipe.vqt")};
-  exam->mnuopen[1]->trigger();
-  EXPECT_EQ(boxes, (std::vector<std::string>{"Quizwright: Illegal file name"}));
+  for (const auto& [name, told] : std::vector<std::pair<std::string, std::string>>{
+           {"pipe.vqt", " is a pipe, not a test file."},
+           {"holes.vqt", " is too large to be a test: a test holds at most 32767 questions."},
+           {"held.vqt", " is being edited by another copy of the tool (on the machine " + std::string(host) +
+                            "), so it was not opened. The editor stays on the test it had."}}) {
+    boxes.clear();
+    choose = {path(name)};
+    exam->mnuopen[1]->trigger();
+    EXPECT_EQ(boxes, (std::vector<std::string>{"Quizwright: The file " + path(name) + told}));
+  }
   EXPECT_EQ(status(), "2 / 2");
+  EXPECT_EQ(exam->doc.filename, "test.tmp");
   EXPECT_FALSE(exam->mnusave[1]->isVisible());  // the operation ended
+  EXPECT_EQ(read("held.vqt"), "");
   EXPECT_EQ(read("test.tmp"), work);
   // The dialog answers F1 as every window does.
   const auto keys = exam->cmdialog1->findChildren<QShortcut*>();
@@ -500,7 +543,9 @@ TEST_F(FileWork, ANameWithAccentsIsTheFileTheTeacherChose) {
   const auto files = std::distance(std::filesystem::directory_iterator(folder), {});
   exam->mnuopen[1]->trigger();
   EXPECT_EQ(exam->doc.filename, path(name));
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), files);  // nothing new
+  // Nothing new but the lock of the file opened.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder), {}), files + 1);
+  EXPECT_TRUE(std::filesystem::exists(folder / ("." + name + ".lock")));
 }
 
 TEST_F(FileWork, TextExportWithTheMenusChoices) {

@@ -85,7 +85,7 @@ TEST_F(HostileFolder, EveryFileOfTheToolRefusedWithAMessage) {
   boxes.clear();
   choose = "pipe.vqt";
   exam.mnuopen_Click(1);
-  EXPECT_EQ(boxes, std::vector<std::string>{"Quizwright: Illegal file name"});
+  EXPECT_EQ(boxes, std::vector<std::string>{"Quizwright: The file " + (folder / "pipe.vqt").string() + " is a pipe, not a test file."});
   EXPECT_EQ(exam.doc.filename, "test.tmp");
   boxes.clear();
   choose = "zero.txt";

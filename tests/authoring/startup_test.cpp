@@ -84,19 +84,36 @@ TEST_F(ToolTest, MissingOrBrokenDrugListsGiveEmptyListsAndOneMessage) {
   EXPECT_EQ(app->corestate.lists.ncategories, 0);
   EXPECT_EQ(app->corestate.lists.catname.size(), 51u);
 
-  // A list shorter than its count says: every list is emptied.
-  boxes.clear();
-  writedruglists();
-  write("vqdbs2.idx", "3\r\n2,2\r\n");
-  app = std::make_unique<authoring::Quizwright>();
-  authoring::Main(*app);
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0],
-            "Quizwright: The drug list files vqdbs1.idx, vqdbs2.idx and vqcat.idx could not be read (error number "
-            "62). The drug lists are empty until the Drug Database editor rebuilds them: open it and close it again.");
-  EXPECT_EQ(app->corestate.lists.ntablets, 0);
-  EXPECT_EQ(app->corestate.lists.nfluids, 0);
-  EXPECT_TRUE(app->start().isVisible());
+  // A damaged index empties every list, and the message names the file; a
+  // damaged category file keeps the lists and the categories read whole; a
+  // byte-order mark before a count is no damage.
+  const std::string cats = "\"" + core::fixwidth("Antibiotics", 20) + "\",1\r\n";
+  const std::string empty = ". The drug lists are empty until the Drug Database editor rebuilds them: open it and "
+                            "close it again.";
+  const std::string kept = "). The categories that could be read are kept; the Drug Database editor says which were lost.";
+  const struct {
+    const char* file;
+    std::string bytes;
+    int kept;  // tablets and categories kept
+    std::string told;  // empty: loaded
+  } rows[] = {
+      {"vqdbs2.idx", "3\r\n2,2\r\n", 0, "vqdbs2.idx could not be read (error number 62)" + empty},
+      {"vqcat.idx", "Categories\r\n" + cats, 1, "vqcat.idx could not be read whole (error number 13" + kept},
+      {"vqcat.idx", "3\r\n" + cats + "\"Lost\",x", 1, "vqcat.idx could not be read whole (error number 62" + kept},
+      {"vqcat.idx", "\xEF\xBB\xBF" "1\r\n" + cats, 1, ""},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.bytes);
+    boxes.clear();
+    writedruglists();
+    write(row.file, row.bytes);
+    app = std::make_unique<authoring::Quizwright>();
+    authoring::Main(*app);
+    EXPECT_EQ(app->corestate.lists.ntablets + app->corestate.lists.ncategories, 2 * row.kept);
+    EXPECT_EQ(core::trim(app->corestate.lists.catname[1]), row.kept ? "Antibiotics" : "");
+    EXPECT_EQ(boxes, row.told.empty() ? std::vector<std::string>{}
+                                      : std::vector<std::string>{"Quizwright: The drug list file " + row.told});
+  }
 }
 
 // A rebuild whose renames broke off after the solid list is finished from
@@ -124,6 +141,7 @@ TEST_F(ToolTest, ARebuildCutOffPartWayIsFinishedBeforeTheListsAreRead) {
 
 TEST_F(ToolTest, YesNoAnswersOnlyByItsButtonsAndGrowsForALongQuestion) {
   std::vector<std::string> asked;
+  std::vector<int> heights;
   int press = 0;  // 0 Yes, 1 No
   onmodal = [&](QDialog& d) {
     auto& w = dynamic_cast<authoring::Frmsave&>(d);
@@ -131,8 +149,9 @@ TEST_F(ToolTest, YesNoAnswersOnlyByItsButtonsAndGrowsForALongQuestion) {
     EXPECT_EQ(w.Command1[0]->text(), "&Yes");
     EXPECT_EQ(w.Command1[1]->text(), "&No");
     // Neither Escape nor the window system's close answers for the user,
-    // and the title bar has no close box.
-    EXPECT_FALSE(w.windowFlags() & Qt::WindowCloseButtonHint);
+    // and the window has no title bar for a window manager to put buttons on.
+    EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
+    EXPECT_FALSE(w.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint | Qt::WindowTitleHint));
     QTest::keyClick(&w, Qt::Key_Escape);
     w.close();
     EXPECT_TRUE(w.isVisible());
@@ -140,18 +159,22 @@ TEST_F(ToolTest, YesNoAnswersOnlyByItsButtonsAndGrowsForALongQuestion) {
     EXPECT_LE(w.Label1->heightForWidth(w.Label1->width()), w.Label1->height());
     EXPECT_LE(w.Label1->geometry().bottom(), w.Command1[0]->y());
     EXPECT_LE(w.Command1[0]->geometry().bottom(), w.height());
+    heights.push_back(w.height());
     QTest::mouseClick(w.Command1[press], Qt::LeftButton);
   };
   press = 1;
   EXPECT_FALSE(app->askyesno(nullptr, "Second?"));
   press = 0;
   EXPECT_TRUE(app->askyesno(nullptr, "The file \"a&b\" <x> already exists."));
-  const std::string path = "/home/teacher/" + std::string(260, 'p') + "/week 2.vqt";
+  const std::string path = "/home/teacher/" + std::string(600, 'p') + "/week 2.vqt";
   EXPECT_TRUE(app->askyesno(nullptr, "The file " + path + " already exists. Would you like to use this file"));
   press = 1;
   EXPECT_FALSE(app->askyesno(nullptr, "Fifth?"));
   EXPECT_EQ(asked[1], "The file \"a&b\" <x> already exists.");
   EXPECT_EQ(asked.size(), 4u);
+  // Only the long question made the window grow.
+  EXPECT_EQ(heights[0], heights[3]);
+  EXPECT_GT(heights[2], heights[0]);
 }
 
 }  // namespace

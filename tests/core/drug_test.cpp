@@ -417,21 +417,44 @@ TEST_F(DrugFiles, ListsLoadedWhileTheyAreRebuiltComeFromOneRebuild) {
 }
 
 // Each missing entry fails, but only the first failure of each file is
-// reported: the rest of the file loads on silently.
-TEST_F(DrugFiles, CountLargerThanEntriesIsReportedOncePerFile) {
-  put("vqdbs1.idx", "3\r\n4,1\r\n");
-  put("vqdbs2.idx", "2\r\n5\r\n");  // second item of the first entry missing too
-  put("vqcat.idx", "3\r\n\"Analgesics          \",1\r\n");
-  std::vector<int> errors;
-  DrugLists l;
-  loaddruglists(l, Build::Trainee, [&](int e) { errors.push_back(e); });
-  EXPECT_EQ(errors, (std::vector<int>{62, 62, 62}));
-  EXPECT_EQ(l.tabrec, (std::vector<std::int16_t>{0, 4, 0, 0}));
-  EXPECT_EQ(l.tabcat, (std::vector<std::int16_t>{0, 1, 0, 0}));
-  EXPECT_EQ(l.fluidrec, (std::vector<std::int16_t>{0, 5, 0}));
-  EXPECT_EQ(l.fluidcat, (std::vector<std::int16_t>{0, 0, 0}));
-  EXPECT_EQ(l.catname, (std::vector<std::string>{"", "Analgesics", "", ""}));
-  EXPECT_EQ(l.catnum, (std::vector<std::int16_t>{0, 1, 0, 0}));
+// reported: the rest of the file loads on silently. A count that is text is
+// a type mismatch, and the entries are then read to the end of the file; a
+// byte-order mark before the count is passed over.
+TEST_F(DrugFiles, DamagedListsAreReportedOncePerFileAndKeepWhatCanBeRead) {
+  const std::string bom = "\xEF\xBB\xBF";
+  using Numbers = std::vector<std::int16_t>;
+  const struct {
+    std::string solid, fluid, cat;
+    std::vector<int> errors;
+    Numbers tabrec, tabcat, fluidrec, fluidcat;
+    std::vector<std::string> catname;
+    Numbers catnum;
+  } rows[] = {
+      {"3\r\n4,1\r\n", "2\r\n5\r\n", "3\r\n\"Analgesics          \",1\r\n", {62, 62, 62}, {0, 4, 0, 0}, {0, 1, 0, 0},
+       {0, 5, 0}, {0, 0, 0}, {"", "Analgesics", "", ""}, {0, 1, 0, 0}},
+      {bom + "1\r\n4,1\r\n", bom + "\r\n", bom + "1\r\n\"Analgesics\",1\r\n", {}, {0, 4}, {0, 1}, {0}, {0},
+       {"", "Analgesics"}, {0, 1}},
+      {"Drugs\r\n4,1\r\n6,2\r\n", "x\r\n", "Categories\r\n\"Analgesics\",1\r\n\"Opioids\",3\r\n", {13, 13, 13},
+       {0, 4, 6}, {0, 1, 2}, {0}, {0}, {"", "Analgesics", "Opioids"}, {0, 1, 3}},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.cat);
+    put("vqdbs1.idx", row.solid);
+    put("vqdbs2.idx", row.fluid);
+    put("vqcat.idx", row.cat);
+    std::vector<int> errors;
+    DrugLists l;
+    loaddruglists(l, Build::Trainee, [&](int e) { errors.push_back(e); });
+    EXPECT_EQ(errors, row.errors);
+    EXPECT_EQ(l.ntablets + 1, static_cast<int>(row.tabrec.size()));
+    EXPECT_EQ(l.selected.size(), std::max(row.tabrec.size(), row.fluidrec.size()));
+    EXPECT_EQ(l.tabrec, row.tabrec);
+    EXPECT_EQ(l.tabcat, row.tabcat);
+    EXPECT_EQ(l.fluidrec, row.fluidrec);
+    EXPECT_EQ(l.fluidcat, row.fluidcat);
+    EXPECT_EQ(l.catname, row.catname);
+    EXPECT_EQ(l.catnum, row.catnum);
+  }
 }
 
 TEST_F(DrugFiles, OutOfRangeCountsAreRefused) {
@@ -441,7 +464,7 @@ TEST_F(DrugFiles, OutOfRangeCountsAreRefused) {
   std::vector<int> errors;
   DrugLists l;
   loaddruglists(l, Build::Trainee, [&](int e) { errors.push_back(e); });
-  EXPECT_EQ(errors, (std::vector<int>{6, 9}));
+  EXPECT_EQ(errors, (std::vector<int>{9, 6}));
   EXPECT_EQ(l.ntablets, 0);
   EXPECT_EQ(l.nfluids, 0);
 }

@@ -26,6 +26,7 @@
 #include <iterator>
 
 #include "core/drug.h"
+#include "core/editlock.h"
 #include "core/errors.h"
 
 using namespace core;
@@ -696,6 +697,9 @@ TEST_F(Folder, ReadsAndWritesWaitForALockHeldByAnotherProgram) {
       {"record 2, on a server without locks", 240, 240, ENOLCK, {}},
       {"record 2, on a server that refuses them", 240, 240, EINVAL, {}},
   };
+  // A window is told when a wait starts and when it ends, once each.
+  std::string told;
+  setlockwaitnotice([&told](bool waiting) { told += waiting ? "wait " : "done"; });
   for (const Row& row : rows) {
     SCOPED_TRACE(row.held);
     put("VQDBASE.FIL", std::string(240 * 3, 'a'));
@@ -709,7 +713,9 @@ TEST_F(Folder, ReadsAndWritesWaitForALockHeldByAnotherProgram) {
       SCOPED_TRACE(ops[i].first);
       const bool fails = std::find(row.failing.begin(), row.failing.end(), static_cast<int>(i)) != row.failing.end();
       filecounts() = {};
+      told.clear();
       EXPECT_EQ(errorof(ops[i].second), fails ? 75 : 0);
+      EXPECT_EQ(told, fails ? "wait done" : "");
       EXPECT_EQ(filecounts().lockwaited, fails ? seconds(3) : seconds(0));
       EXPECT_EQ(filecounts().lockpauses > 0, fails);
     }
@@ -724,6 +730,53 @@ TEST_F(Folder, ReadsAndWritesWaitForALockHeldByAnotherProgram) {
     setwritefaults({});
     ::kill(holder, SIGKILL);
     ::waitpid(holder, nullptr, 0);
+  }
+  setlockwaitnotice(nullptr);
+}
+
+// One editor per file: the second taker of a file's editing lock is
+// refused, whoever and wherever it is, and is told the holder's machine.
+TEST_F(Folder, EditLocksKeepOutEveryOtherEditor) {
+  char host[256] = {};
+  ::gethostname(host, sizeof host - 1);
+  const std::string inuse = "in use on " + std::string(host);
+  auto outcome = [](const std::string& name) -> std::string {
+    try {
+      const auto lock = EditLock::take(name);
+      return lock->held() ? "held" : lock->nolocks() ? "no locks" : "unheld";
+    } catch (const FileInUse& e) {
+      return "in use on " + e.machine();
+    }
+  };
+  // As another user, in another process, who may only read the lock file.
+  auto otheruser = [&](const std::string& name, const std::string& expected) {
+    fs::permissions(dir_ / ".t.vqt.lock", fs::perms::owner_read | fs::perms::owner_write | fs::perms::others_read);
+    return unprivileged({}, [&] { return outcome(name) == expected; }) == 0 ? expected : "not " + expected;
+  };
+  put("t.vqt", "");
+  fs::create_symlink("t.vqt", dir_ / "link.vqt");
+  fs::create_directory(dir_ / "ro");
+  fs::permissions(dir_ / "ro", fs::perms::owner_read | fs::perms::owner_exec);
+  const std::vector<std::pair<std::string, std::function<std::string()>>> rows{
+      {inuse, [&] { return outcome("t.vqt"); }},
+      {inuse, [&] { return outcome("link.vqt"); }},
+      {inuse, [&] { return otheruser("t.vqt", inuse); }},
+      {"unheld", [&] { return otheruser("ro/x.vqt", "unheld"); }},  // no lock file can be made
+      {"no locks", [&] {
+         testsupport::lockerror(ENOLCK);
+         return outcome("other.vqt");
+       }},
+  };
+  for (const auto& [expected, second] : rows) {
+    auto first = EditLock::take("t.vqt");
+    ASSERT_TRUE(first->held());
+    EXPECT_EQ(get(".t.vqt.lock"), std::string(host) + "\n");
+    EXPECT_EQ(second(), expected);
+    testsupport::lockerror(0);
+    // Let go, the lock file is gone and the next taker holds the file.
+    first.reset();
+    EXPECT_FALSE(fs::exists(dir_ / ".t.vqt.lock"));
+    EXPECT_EQ(outcome("t.vqt"), "held");
   }
 }
 

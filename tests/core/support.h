@@ -39,6 +39,14 @@ struct Seeded {
   ~Seeded() { core::setrng(nullptr); }
 };
 
+// Every lock call answers err (ENOLCK: a file system without locks), and
+// no other fault is set, until called again with 0.
+inline void lockerror(int err) {
+  core::WriteFaults f;
+  f.lockerror = err;
+  core::setwritefaults(f);
+}
+
 // The number of the FileError that op throws; 0 when it throws none.
 inline int errorof(const std::function<void()>& op) {
   try {

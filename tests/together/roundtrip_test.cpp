@@ -98,7 +98,7 @@ TEST_F(RoundTrip, AGeneratedTestSavedByTheToolRunsInTheTraineeProgram) {
     EXPECT_EQ(trainee::Frmquestion::caption(q.Lblquestion), core::trim(r.question));
     q.txtanswer->setText(ui::fromansi(core::trim(r.answer)));
     q.cmdStart_Click();
-    EXPECT_EQ(q.ansstate, 2) << r.question;  // marked right
+    EXPECT_EQ(q.session.ansstate(), 2) << r.question;  // marked right
     q.cmdStart_Click();                        // next
   }
   EXPECT_EQ(modals.back(), "trainee::Frmcompleted");

@@ -96,7 +96,7 @@ TEST_F(Session, CountingDropsDripsFromTheFirstQuestionToTheEnd) {
 
   // A wrong answer: dripping on at the same rate.
   answer(q, "60");
-  ASSERT_EQ(q.ansstate, 1);
+  ASSERT_EQ(q.session.ansstate(), 1);
   EXPECT_DRIPPING(q, 1363);
 
   // The worked solution starts the one-minute counter.
@@ -124,7 +124,7 @@ TEST_F(Session, CountingDropsDripsFromTheFirstQuestionToTheEnd) {
 
   // Right, then Next, then a pass: never switched off.
   answer(q, "20");
-  ASSERT_EQ(q.ansstate, 2);
+  ASSERT_EQ(q.session.ansstate(), 2);
   EXPECT_DRIPPING(q, 3000);
   draws.push(0.99f);  // 68 a minute
   q.cmdStart_Click();
@@ -203,7 +203,7 @@ TEST_F(Session, FlowRateDripsAtTheScrollBarsRate) {
 
   // Accepting 41 is wrong: the burette shows the right rate, without the bar.
   q.cmdaccept_Click();
-  ASSERT_EQ(q.ansstate, 1);
+  ASSERT_EQ(q.session.ansstate(), 1);
   EXPECT_DRIPPING(q, 1363);
   EXPECT_TRUE(b.scriv->isHidden());
   // No: the next question starts from 50 again.
@@ -219,7 +219,7 @@ TEST_F(Session, FlowRateDripsAtTheScrollBarsRate) {
   b.scriv->setSliderDown(false);
   EXPECT_DRIPPING(q, 3000);
   q.cmdaccept_Click();
-  ASSERT_EQ(q.ansstate, 2);
+  ASSERT_EQ(q.session.ansstate(), 2);
   EXPECT_DRIPPING(q, 3000);
   draws.push(0.99f);
   q.cmdStart_Click();
@@ -247,7 +247,7 @@ TEST_F(Session, DropRatesShowTheBuretteOnlyAfterAnAnswer) {
 
   // A wrong answer: the burette drips at the right rate, no scroll bar.
   answer(q, "5");
-  ASSERT_EQ(q.ansstate, 1);
+  ASSERT_EQ(q.session.ansstate(), 1);
   EXPECT_DRIPPING(q, 2857);
   EXPECT_TRUE(q.burette->scriv->isHidden());
   // and on while the worked solution is shown; no counter here.
@@ -267,7 +267,7 @@ TEST_F(Session, DropRatesShowTheBuretteOnlyAfterAnAnswer) {
   EXPECT_DRIPPING(q, 1935);
   q.txtanswer->setText(QStringLiteral("31"));
   q.cmdshowme_Click();
-  ASSERT_EQ(q.ansstate, 2);
+  ASSERT_EQ(q.session.ansstate(), 2);
   EXPECT_DRIPPING(q, 1935);
   pushdroprate(draws, R33);
   q.cmdStart_Click();
@@ -295,7 +295,7 @@ TEST_F(Session, DropRateOfNoDropsLeavesTheBuretteStillInTheWindow) {
 
   // Wrong: the panel is up with the clock running, but nothing drips.
   answer(q, "3");
-  ASSERT_EQ(q.ansstate, 1);
+  ASSERT_EQ(q.session.ansstate(), 1);
   EXPECT_EQ(Frmquestion::caption(q.Lblincorrect).find("You answered 3.\r\nThe correct answer was 0."), 0u);
   const trainee::Burette& b = *q.burette;
   EXPECT_FALSE(b.IVpan->isHidden());
@@ -315,7 +315,7 @@ TEST_F(Session, DropRateOfNoDropsLeavesTheBuretteStillInTheWindow) {
   ASSERT_EQ(q.answerstring(), "0");
   EXPECT_PUTAWAY(q);
   answer(q, "0");
-  ASSERT_EQ(q.ansstate, 2);
+  ASSERT_EQ(q.session.ansstate(), 2);
   EXPECT_FALSE(b.IVpan->isHidden());
   EXPECT_FALSE(b.tmrdrip->isActive());
   EXPECT_EQ(b.scriv->value(), 1);
@@ -390,20 +390,20 @@ TEST_F(Session, CalculatorIconOpensTheCalculatorWhoseEqualsAnswers) {
   calc.Operator_Click(4);
   EXPECT_EQ(q.txtanswer->text(), "20.8333333333333");
   QTest::mouseClick(q.cmdstart, Qt::LeftButton);
-  ASSERT_EQ(q.ansstate, 1);
+  ASSERT_EQ(q.session.ansstate(), 1);
   EXPECT_EQ(Frmquestion::caption(q.Lblincorrect).find("You answered 20.8333333333333."), 0u);
   pushdroprate(draws, R33);
   q.wanthelp_Click(1);
   ASSERT_EQ(q.answerstring(), "33");
 
-  // C 3 3 = gives "33." in the box, which is marked as 33.
+  // C 3 3 = shows "33." and puts 33 into the box.
   calc.Cancel_Click();
   calc.Number_Click(3);
   calc.Number_Click(3);
   calc.Operator_Click(4);
-  EXPECT_EQ(q.txtanswer->text(), "33.");
+  EXPECT_EQ(q.txtanswer->text(), "33");
   QTest::mouseClick(q.cmdstart, Qt::LeftButton);
-  EXPECT_EQ(q.ansstate, 2);
+  EXPECT_EQ(q.session.ansstate(), 2);
 
   // A second click closes (unloads) it; the next opens a fresh one.
   QTest::mouseClick(q.Imgcalc, Qt::LeftButton);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/ui/messages.h"
+#include "session_fixture.h"
 #include "trainee/app.h"
 #include "trainee/calculator.h"
 #include "trainee/frmquestion.h"
@@ -31,10 +32,11 @@ class CalculatorTest : public ::testing::Test {
     ui::setmessagehook([this](const QString& title, const QString& text, QMessageBox::Icon icon) {
       messages.push_back({title, text, icon});
     });
+    // A drop-rate question waits for its answer.
     app.modnum = 3;
+    app.question().cmdStart_Click();
     box = app.question().txtanswer;
     ASSERT_NE(box, nullptr);
-    box->setText(QStringLiteral("Answer"));
     calc = &app.calculator();
   }
   void TearDown() override { ui::setmessagehook(nullptr); }
@@ -105,14 +107,14 @@ TEST_F(CalculatorTest, MessagesOfTheEngineAreTold) {
   EXPECT_EQ(messages[0].title, "Calculator");
   EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
   EXPECT_EQ(readout(), "5.");
-  EXPECT_EQ(answerbox(), "5.");
+  EXPECT_EQ(answerbox(), "5");  // without the readout's point
   // A result beyond the range of a double is told too.
   keys("C 1" + std::string(200, '0') + " X 1" + std::string(200, '0') + " =");
   ASSERT_EQ(messages.size(), 2u);
   EXPECT_EQ(messages[1].text, "The result is too large to display");
   EXPECT_EQ(messages[1].title, "Calculator");
   EXPECT_EQ(messages[1].icon, QMessageBox::Warning);
-  EXPECT_EQ(answerbox(), "1" + QString(200, QLatin1Char('0')) + ".");
+  EXPECT_EQ(answerbox(), "1" + QString(200, QLatin1Char('0')));
 }
 
 // 5 / - / 0 = : the second "/" stores the lone minus as the first operand,
@@ -173,6 +175,60 @@ TEST_F(CalculatorTest, ClosingTheWindowStartsAfresh) {
   calc->hide();
   keys("=");
   EXPECT_EQ(readout(), "5");
+}
+
+// "=" carries its result into the answer box only while the box waits for
+// an answer, without a trailing point; what the box then holds is what the
+// student saw, and it is what is marked.
+using CalculatorSession = exercisetest::Session;
+TEST_F(CalculatorSession, EqualsFillsTheAnswerBoxOnlyWhileItIsOpen) {
+  writetest({core::testrecord::header("Quiz", "", "", 0), core::testrecord::item("Two?", "Two it is.", "2"),
+             core::testrecord::item("Three?", "", "3")});
+  enum Before { Waiting, Typed, SolutionWhileOpen, SolutionAfterWrong };
+  struct Row {
+    const char* what;
+    Before before;
+    const char* keys;
+    const char* box;     // the answer box after the keys
+    int right, wrong, passed, questno;  // after Answer, or the solution's OK
+  };
+  const Row rows[] = {
+      {"waiting: a whole number", Waiting, "2 =", "2", 1, 0, 0, 1},
+      {"waiting: a decimal", Waiting, ". 5 =", "0.5", 0, 1, 0, 1},
+      {"the solution over an empty box", SolutionWhileOpen, "2 =", "", 0, 0, 1, 2},
+      {"the solution over a typed answer", Typed, "7 =", "2", 1, 0, 0, 1},
+      {"the solution after a wrong answer", SolutionAfterWrong, "2 =", "", 0, 1, 0, 2},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    app.modules.modcorrect.assign(8, 0);
+    app.modules.modincorrect.assign(8, 0);
+    app.modules.modpassed.assign(8, 0);
+    trainee::Frmquestion& q = open(7);
+    q.cmdStart_Click();
+    if (r.before == Typed) q.txtanswer->setText(QStringLiteral("2"));
+    if (r.before == SolutionAfterWrong) {
+      answer(q, "9");
+      q.wanthelp_Click(0);
+    }
+    if (r.before == SolutionWhileOpen || r.before == Typed) q.cmdshowme_Click();
+    trainee::Calculator& calc = app.calculator();
+    calc.Cancel_Click();
+    for (const char* k = r.keys; *k; ++k) {
+      if (*k >= '0' && *k <= '9') calc.Number_Click(*k - '0');
+      if (*k == '.') calc.Decimal_Click();
+      if (*k == '=') calc.Operator_Click(4);
+    }
+    EXPECT_EQ(q.txtanswer->text().toStdString(), r.box);
+    if (r.before == Waiting) q.cmdStart_Click();
+    else q.cmdshowme_Click();
+    EXPECT_EQ(app.modules.modcorrect[7], r.right);
+    EXPECT_EQ(app.modules.modincorrect[7], r.wrong);
+    EXPECT_EQ(app.modules.modpassed[7], r.passed);
+    EXPECT_EQ(q.session.questno, r.questno);
+    q.cmdquit_Click();
+    settle();
+  }
 }
 
 TEST(CalculatorWithoutExerciseWindow, EqualsWithoutAnswerBox) {

@@ -183,7 +183,7 @@ TEST_F(Session, TestWithABlankRecordCountsItSkipsItAndEndsWithTheNotice) {
   EXPECT_EQ(Frmquestion::caption(q.Lblquestion), "\r\nFirst?");
   EXPECT_EQ(Frmquestion::caption(q.lblstatus), "This is the first of 4 questions.");
   answer(q, "Mg");  // tests compare in capitals
-  EXPECT_EQ(q.ansstate, 2);
+  EXPECT_EQ(q.session.ansstate(), 2);
   EXPECT_EQ(Frmquestion::caption(q.lblstatus), "Question : 1 / 4\r\rCorrect: 1\rIncorrect: 0\rPassed on: 0");
   q.cmdStart_Click();  // Next: the blank record is skipped
   EXPECT_EQ(Frmquestion::caption(q.Lblquestion), "Second?");
@@ -294,32 +294,66 @@ TEST_F(Session, NoDrugToAskAboutGivesAMessageAndTheMenu) {
   }
 }
 
-TEST_F(Session, TabletRepeatCheckTriesOnceMoreThanThereAreDrugs) {
-  core::writedrug(1, testamol());
-  app.corestate.lists.selected = {0, 1};
-  app.corestate.lists.nselected = 1;
-  // Each tablet question draws the drug, the row and the number of tablets
-  // (two tablets: 1000 mg).
-  for (int i = 0; i < 9; ++i) {
-    draws.push(0.0f);
-    draws.push(0.0f);
-    draws.push(0.9f);
+// Tablet questions put to the repeat check. Each try draws the drug, the
+// row and the number of 500 mg tablets (r 0.3: 2, 0.6: 3, 0.9: 4).
+TEST_F(Session, TabletRepeatCheckInTheExerciseWindow) {
+  struct Ask {
+    std::vector<std::int16_t> selected;           // the candidate drugs
+    bool reopen;                                  // the window opened afresh first
+    std::vector<std::pair<float, float>> tries;   // drug and number draws of each try
+    std::string answer, drug;                     // the question used
+  };
+  struct Row {
+    const char* what;
+    std::vector<Ask> asks;
+  };
+  const std::vector<std::pair<float, float>> fourtimes{{0, .6f}, {0, .6f}, {0, .6f}, {0, .9f}};
+  const std::vector<Row> rows = {
+      // With no other drug a repeat of the question just asked is tried
+      // twice the bound; the last try is used, with its own dose.
+      {"one drug, one row", {{{1}, false, {{0, .3f}}, "2", "Testamol"}, {{1}, false, fourtimes, "4", "Testamol"},
+                             {{1}, false, fourtimes, "4", "Testamol"}}},
+      {"a forced repeat, then another drug",
+       {{{1}, false, {{0, .3f}}, "2", "Testamol"}, {{1}, false, fourtimes, "4", "Testamol"},
+        {{2}, true, {{0, .6f}}, "3", "Otheramol"}}},
+      // A window opened afresh sets the ring back to position 1, yet the
+      // question asked last is still drawn again.
+      {"the question asked last, drawn again after reopening",
+       {{{1, 2}, false, {{0, .3f}}, "2", "Testamol"},
+        {{1, 2}, true, {{0, .6f}, {0, .9f}, {.5f, .3f}}, "2", "Otheramol"}}},
+  };
+  core::drugrecord testamol2 = testamol();
+  testamol2.doserange[1].amount = 2000;
+  core::writedrug(1, testamol2);
+  testamol2.genericname = core::fixwidth("Otheramol", 30);
+  core::writedrug(2, testamol2);
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    app.corestate.history = {};
+    Frmquestion* q = &open(4);
+    for (const Ask& ask : row.asks) {
+      if (ask.reopen) {
+        q->cmdquit_Click();
+        settle();
+        q = &open(4);
+      }
+      app.corestate.lists.selected = ask.selected;
+      app.corestate.lists.selected.insert(app.corestate.lists.selected.begin(), 0);
+      app.corestate.lists.nselected = static_cast<std::int16_t>(ask.selected.size());
+      for (const auto& [drug, number] : ask.tries) {
+        draws.push(drug);
+        draws.push(0.0f);
+        draws.push(number);
+      }
+      const std::size_t before = draws.used();
+      q->cmdStart_Click();  // Start, or a pass that asks the next question
+      EXPECT_EQ(draws.used() - before, 3 * ask.tries.size());
+      EXPECT_EQ(q->answerstring(), ask.answer);
+      EXPECT_EQ(Frmquestion::caption(q->Lbldrug), ask.drug + "\r\n\r\n500 mg tablets");
+    }
+    q->cmdquit_Click();
+    settle();
   }
-  Frmquestion& q = open(4);
-  q.cmdStart_Click();
-  EXPECT_EQ(draws.used(), 3u);
-  EXPECT_EQ(q.answerstring(), "2");
-  EXPECT_EQ(Frmquestion::caption(q.Lbldrug), "Testamol\r\n\r\n500 mg tablets");
-  answer(q, "2");
-  // The second question repeats the one just asked: with no other drug it
-  // is tried three more times (twice the bound) and then used; so is the
-  // third.
-  q.cmdStart_Click();
-  EXPECT_EQ(draws.used(), 15u);
-  answer(q, "");
-  EXPECT_EQ(draws.used(), 27u);
-  EXPECT_EQ(q.session.questno, 3);
-  EXPECT_FALSE(q.txtanswer->isHidden());
 }
 
 TEST_F(Session, DropRateQuestionSetsTheBuretteToTheAskedRate) {
@@ -332,7 +366,7 @@ TEST_F(Session, DropRateQuestionSetsTheBuretteToTheAskedRate) {
     EXPECT_EQ(q.burette->tmrdrip->interval(), core::Int(60 / q.answernumber * 1000));
   }
   answer(q, q.answerstring());
-  EXPECT_EQ(q.ansstate, 2);
+  EXPECT_EQ(q.session.ansstate(), 2);
   EXPECT_FALSE(q.burette->IVpan->isHidden());  // drips after the answer
   q.cmdStart_Click();
   EXPECT_TRUE(q.burette->IVpan->isHidden());
@@ -427,6 +461,10 @@ TEST_F(Session, ARecordThatCannotBeReadIsToldAndTriedAgainOrLeft) {
       {"tablets, the drug locked, left", 4, false, druglocked, ""},
   };
   writedrugs();
+  // The lock waits count their pauses without sleeping them.
+  core::WriteFaults sleepless;
+  sleepless.sleeplesswaits = true;
+  core::setwritefaults(sleepless);
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     writetest({core::testrecord::header("Ward quiz", "", "", 0), core::testrecord::item("First?", "", "1"),
@@ -466,6 +504,7 @@ TEST_F(Session, ARecordThatCannotBeReadIsToldAndTriedAgainOrLeft) {
     }
     settle();
   }
+  core::setwritefaults({});
 
   // A test file that cannot be read as the window loads: the introduction
   // says so, and Start reads it again.

@@ -87,7 +87,7 @@ TEST_F(FluidData, DrugWhoseAnswerIsNoVolumeIsNeverAsked) {
   EXPECT_GE(asked.dose, 25);
   EXPECT_LE(asked.dose, 250);
   type(q, QString::number(asked.dose / 50, 'f', 2));
-  EXPECT_EQ(q.ansstate, 2);
+  EXPECT_EQ(q.session.ansstate(), 2);
   EXPECT_FALSE(q.Lblcorrect->isHidden());
   EXPECT_EQ(app.modules.modcorrect[6], 1);
 }
@@ -102,7 +102,7 @@ TEST_F(FluidData, DoseIsDrawnFromEveryIncrementThatFits) {
   EXPECT_EQ(q.Lblquestion->text().section(QLatin1Char('\n'), 0, 0),
             QStringLiteral("A client is ordered 100000000 milligrams of Concentrol orally."));
   type(q, QStringLiteral("2.5"));
-  EXPECT_EQ(q.ansstate, 2);
+  EXPECT_EQ(q.session.ansstate(), 2);
   EXPECT_EQ(app.modules.modcorrect[6], 1);
 }
 
@@ -114,14 +114,14 @@ TEST_F(FluidData, RecordChangedBetweenTwoQuestionsIsSeen) {
   Frmquestion& q = openfluids(1);
   ASSERT_EQ(askedof(q).drug, QStringLiteral("Syrupol"));
   type(q, QString::number(askedof(q).dose / 50, 'f', 2));
-  ASSERT_EQ(q.ansstate, 2);
+  ASSERT_EQ(q.session.ansstate(), 2);
 
   writefile("VQDBASE.TMP", fluid("Elixirol", 500, 25, 250, 5).encode());
   std::filesystem::rename(core::datapath("VQDBASE.TMP"), core::datapath("VQDBASE.FIL"));
   QTest::mouseClick(q.cmdstart, Qt::LeftButton);  // Next
   ASSERT_EQ(askedof(q).drug, QStringLiteral("Elixirol"));
   type(q, QString::number(askedof(q).dose / 50, 'f', 2));
-  ASSERT_EQ(q.ansstate, 2);
+  ASSERT_EQ(q.session.ansstate(), 2);
 
   core::writedrug(1, fluid("Mixturol", 500, 25, 250, 5));
   QTest::mouseClick(q.cmdstart, Qt::LeftButton);

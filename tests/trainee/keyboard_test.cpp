@@ -236,10 +236,12 @@ TEST_F(Keyboard, LogonWithTheKeyboardAlone) {
     type(d, QStringLiteral("AB12"));
     press(d, Qt::Key_Tab);
     type(d, QStringLiteral("Jo"));
+    press(d, Qt::Key_X, Qt::AltModifier);  // an access key that nothing answers types nothing
     EXPECT_EQ(logon.TxtID->text(), "AB12");
     EXPECT_EQ(logon.Txtname->text(), "Jo");
     press(d, Qt::Key_Tab);
-    EXPECT_TRUE(logon.cmdOk[0]->hasFocus());
+    // O.K., the default button, is ringed while it has the keyboard.
+    expectring(logon.cmdOk[0]);
     // The prompt is read-only and ringed while it has the keyboard.
     press(d, Qt::Key_Tab);
     expectring(logon.Txtmsg);
@@ -332,7 +334,8 @@ TEST_F(Keyboard, EveryMenuTabStopShowsTheKeyboard) {
     for (std::size_t i = 0; i <= rounds[r].size(); ++i) {
       QWidget* stop = rounds[r][i % rounds[r].size()];
       EXPECT_EQ(QApplication::focusWidget(), stop) << i;
-      if (stop == menu.Lstmodules) expectring(stop);
+      // The list and Accept, the default button, are ringed.
+      if (stop == menu.Lstmodules || stop == menu.cmdaccept) expectring(stop);
       else expectmark(stop);
       const bool otherbutton = qobject_cast<QPushButton*>(stop) != nullptr && stop != menu.cmdaccept;
       EXPECT_EQ(menu.cmdaccept->isDefault(), !otherbutton) << i;
@@ -430,7 +433,10 @@ TEST_F(Keyboard, TestCalculatorCompletionAndFlowRateFromTheKeyboard) {
 // Escape closes the help and gives the keyboard back to that window. None
 // can be resized or maximised; each carries dosavo's icon.
 TEST_F(Keyboard, EveryWindowAnswersF1AndIsFixedWithTheProgramIcon) {
-  writetest({core::testrecord::header("Ward quiz", "About units", "", 1), core::testrecord::item("Unit?", "", "mg")});
+  const std::vector<core::testrecord> quiz = {core::testrecord::header("Ward quiz", "About units", "", 1),
+                                             core::testrecord::item("Unit?", "", "mg"),
+                                             core::testrecord::item("Dose?", "", "5")};
+  writetest(quiz);
   writefile("vqfile.ini", "<KEEP LOG>run.log\r\n<ID>\r\n<PROMPT>\r\n");
   trainee::Main(app);
   boxes.clear();
@@ -440,8 +446,8 @@ TEST_F(Keyboard, EveryWindowAnswersF1AndIsFixedWithTheProgramIcon) {
       {"trainee::Frmmain", "Starting"},           {"trainee::Frmid", "Starting"},
       {"trainee::frmmenu", "The menu"},           {"trainee::frmprogress", "Progress"},
       {"ui::Default", "Settings"},                {"trainee::Frmquestion", "Working an exercise"},
-      {"trainee::Calculator", "The calculator"},  {"trainee::Frmcompleted", "Working an exercise"},
-      {"trainee::Frmsave", "Finishing"}};
+      {"trainee::Calculator", "The calculator"},  {"trainee::Frmsave", "A file that cannot be read"},
+      {"trainee::Frmcompleted", "Working an exercise"}, {"trainee::Frmsave", "Finishing"}};
   std::vector<std::string> checked;
   auto check = [&](QWidget& w) {
     SCOPED_TRACE(w.metaObject()->className());
@@ -474,7 +480,12 @@ TEST_F(Keyboard, EveryWindowAnswersF1AndIsFixedWithTheProgramIcon) {
       logon->TxtID->setText("AB12");
       logon->cmdOk_Click(0);
     } else if (d.findChild<QPushButton*>("SSCommand1_0") != nullptr) {
-      d.findChild<QPushButton*>("SSCommand1_0")->click();  // Yes: save
+      if (std::filesystem::is_directory(core::datapath("quiz.vqt"))) {
+        // The retry question: the test can be read again.
+        std::filesystem::remove(core::datapath("quiz.vqt"));
+        writetest(quiz);
+      }
+      d.findChild<QPushButton*>("SSCommand1_0")->click();  // Yes: save, or try again
     }
   };
   check(app.frmmain());
@@ -495,6 +506,11 @@ TEST_F(Keyboard, EveryWindowAnswersF1AndIsFixedWithTheProgramIcon) {
   app.calculator().move(200, 150);  // clear of the screen's edges, which the help keeps inside
   check(app.calculator());
   answer(q, "mg");
+  // The test cannot be read for the next question: the retry question.
+  std::filesystem::remove(core::datapath("quiz.vqt"));
+  std::filesystem::create_directory(core::datapath("quiz.vqt"));
+  q.cmdStart_Click();  // Next: the retry question, then the second question
+  answer(q, "5");
   q.cmdStart_Click();  // Next: the completion notice
   settle();
   menu.cmdquit_Click();  // the save question

@@ -119,21 +119,47 @@ TEST_F(LogonTest, LayoutPromptIdNameAndPractice) {
   EXPECT_FALSE(w.Txtmsg->isHidden());
 }
 
-TEST_F(LogonTest, EmptyIdOrNameIsRefused) {
-  start("<KEEP LOG>run.log\r\n<ID>\r\n<NAME>\r\n");
-  logon("   ", "Jo");
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].title, "Please complete the form...");
-  EXPECT_EQ(boxes[0].text, "You are required to enter a valid ID number");
-  EXPECT_FALSE(app->menu().isVisible());
-  boxes.clear();
-  logon("AB12", "  ");
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].title, "Please complete the form...");
-  EXPECT_EQ(boxes[0].text, "You are required to enter your name");
-  EXPECT_FALSE(app->menu().isVisible());
-  // What was typed stays.
-  EXPECT_EQ(app->frmid().TxtID->text(), "AB12");
+// A refused O.K. shows its message in a box with its title (the
+// program's own when the rule gives none) and leaves the logon window open
+// with what was typed; a removed ID list refuses without a box. The rules
+// themselves are rows of tests/trainee/model/options_test.cpp.
+TEST_F(LogonTest, RefusalsKeepTheWindowOpen) {
+  struct Row {
+    const char* options;
+    const char* id;
+    const char* title;  // nullptr: no box
+    const char* text;
+  };
+  const Row rows[] = {
+      {"<KEEP LOG>run.log\r\n<ID>\r\n<NAME>\r\n", "   ", "Please complete the form...",
+       "You are required to enter a valid ID number"},
+      {"<KEEP LOG>run.log\r\n<NAME>\r\n<ID CHECK>ids.txt\r\n", "", "Dosavo",
+       "Your ID number was not found in the database"},
+      {"<KEEP LOG ID>nofolder/\r\n<OPTION PRACTICE>\r\n", "AB12", "Error ...",
+       "There was an error trying to write to nofolder/AB12    .LOGPlease check your ID and / or the file "
+       "vqfile.ini"},
+      {"<KEEP LOG>run.log\r\n<ID>\r\n<ID CHECK>ids.txt\r\n", "AB12", nullptr, ""},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.options);
+    app = std::make_unique<trainee::Dosavo>();
+    app->endprogram = [this] { ++ends; };
+    write("ids.txt", "AB12\r\n");
+    start(r.options);
+    if (r.title == nullptr) std::filesystem::remove(folder / "ids.txt");
+    logon(r.id, "Jo");
+    ASSERT_EQ(boxes.size(), r.title == nullptr ? 0u : 1u);
+    if (r.title != nullptr) {
+      EXPECT_EQ(boxes[0].title, r.title);
+      EXPECT_EQ(boxes[0].text, r.text);
+    }
+    EXPECT_FALSE(app->menu().isVisible());
+    EXPECT_EQ(app->frmid().TxtID->text(), r.id);
+    EXPECT_EQ(app->frmid().Txtname->text(), "Jo");
+  }
+  // Practice is still open to the student.
+  logon("AB12", "", 1);
+  EXPECT_EQ(caption(), "Dosavo  ~ Practice Mode");
 }
 
 TEST_F(LogonTest, CaptionWithIdAndName) {
@@ -153,12 +179,6 @@ TEST_F(LogonTest, CaptionWithIdAndName) {
   EXPECT_EQ(modals, 2);
 }
 
-TEST_F(LogonTest, NameOnlyCaption) {
-  start("<KEEP LOG>run.log\r\n<NAME>\r\n");
-  logon("", "Jo Smith");
-  EXPECT_EQ(caption(), "Dosavo  ~  Name: Jo Smith");
-}
-
 TEST_F(LogonTest, PracticeStopsRecording) {
   start("<KEEP LOG>run.log\r\n<ID>\r\n<OPTION PRACTICE>\r\n");
   logon("AB12", "", 1);
@@ -171,107 +191,6 @@ TEST_F(LogonTest, PracticeStopsRecording) {
   EXPECT_EQ(modals, 1);
   EXPECT_TRUE(app->menu().isVisible());
   EXPECT_FALSE(app->frmmain().isVisible());
-}
-
-TEST_F(LogonTest, IdListAcceptsListedIdsOnly) {
-  write("ids.txt", "AB12, CD34\r\nEF56\r\n");
-  start("<KEEP LOG>run.log\r\n<ID>\r\n<ID CHECK>ids.txt\r\n");
-  logon("AB", "");
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].title, "Dosavo");
-  EXPECT_EQ(boxes[0].text, "Your ID number was not found in the database");
-  EXPECT_FALSE(app->menu().isVisible());
-  // The list is read afresh at each O.K.
-  write("ids.txt", "AB12, CD34\r\nEF56\r\nAB\r\n");
-  boxes.clear();
-  logon("  ab  ", "");
-  EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(app->options.userid, "ab          ");
-  EXPECT_TRUE(app->menu().isVisible());
-}
-
-TEST_F(LogonTest, IdListWithoutAskingForTheIdAcceptsOnlyAnEmptyItem) {
-  write("ids.txt", "AB12\r\n");
-  start("<KEEP LOG>run.log\r\n<NAME>\r\n<ID CHECK>ids.txt\r\n");
-  EXPECT_TRUE(app->frmid().TxtID->isHidden());
-  logon("", "Jo");
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Your ID number was not found in the database");
-  EXPECT_FALSE(app->menu().isVisible());
-  write("ids.txt", "AB12,,CD34\r\n");  // an empty item between two commas
-  boxes.clear();
-  logon("", "Jo");
-  EXPECT_TRUE(boxes.empty());
-  EXPECT_TRUE(app->menu().isVisible());
-  EXPECT_EQ(caption(), "Dosavo  ~  Name: Jo");
-}
-
-TEST_F(LogonTest, LongIdIsCheckedInFullAndStoredAs12) {
-  write("ids.txt", "ABCDEFGHIJKLMN\r\n");
-  start("<KEEP LOG ID>logs/\r\n<ID CHECK>ids.txt\r\n");
-  std::filesystem::create_directory(folder / "logs");
-  logon("abcdefghijklmn", "");
-  EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(app->options.userid, "abcdefghijkl");
-  EXPECT_EQ(app->options.logfile, "logs/abcdefgh.LOG");
-  EXPECT_TRUE(std::filesystem::is_regular_file(folder / "logs" / "abcdefgh.LOG"));
-}
-
-TEST_F(LogonTest, IdListRemovedAfterStartUpEndsTheClickSilently) {
-  write("ids.txt", "AB12\r\n");
-  start("<KEEP LOG>run.log\r\n<ID>\r\n<ID CHECK>ids.txt\r\n");
-  std::filesystem::remove(folder / "ids.txt");
-  logon("AB12", "");
-  EXPECT_TRUE(boxes.empty());
-  EXPECT_FALSE(app->menu().isVisible());
-  EXPECT_EQ(app->options.userid, "AB12        ");
-}
-
-TEST_F(LogonTest, PerIdLogKeepsThePaddingBlanks) {
-  start("<KEEP LOG ID>logs/\r\n");
-  std::filesystem::create_directory(folder / "logs");
-  logon("AB12", "");
-  EXPECT_TRUE(boxes.empty());
-  EXPECT_EQ(app->options.logfile, "logs/AB12    .LOG");
-  EXPECT_TRUE(std::filesystem::is_regular_file(folder / "logs" / "AB12    .LOG"));
-  EXPECT_EQ(caption(), "Dosavo  ~  User ID: AB12        ");
-}
-
-TEST_F(LogonTest, PerIdLogThatCannotBeOpened) {
-  start("<KEEP LOG ID>nofolder/\r\n<OPTION PRACTICE>\r\n");
-  logon("AB12", "");
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].title, "Error ...");
-  EXPECT_EQ(boxes[0].text,
-            "There was an error trying to write to nofolder/AB12    .LOGPlease check your ID and / or the file "
-            "vqfile.ini");
-  EXPECT_FALSE(app->menu().isVisible());
-  EXPECT_EQ(app->options.logfile, "nofolder/AB12    .LOG");
-  // Practice is still open to the student.
-  logon("AB12", "", 1);
-  EXPECT_EQ(caption(), "Dosavo  ~ Practice Mode");
-}
-
-TEST_F(LogonTest, IdThatWouldLeaveTheLogFolderIsRefused) {
-  start("<KEEP LOG ID>logs/\r\n");
-  std::filesystem::create_directory(folder / "logs");
-  for (const char* id : {"../x", "a/b", "..", "a\\b"}) {
-    boxes.clear();
-    logon(id, "");
-    ASSERT_EQ(boxes.size(), 1u) << id;
-    EXPECT_EQ(boxes[0].title, "Please complete the form...");
-    EXPECT_EQ(boxes[0].text, "Your ID number may not contain \"/\", \"\\\" or \"..\"");
-    EXPECT_FALSE(app->menu().isVisible());
-  }
-  EXPECT_TRUE(std::filesystem::is_empty(folder / "logs"));
-  EXPECT_FALSE(std::filesystem::exists(folder / "x    .LOG"));
-  // Without per-ID logs such an ID is just an ID.
-  app = std::make_unique<trainee::Dosavo>();
-  app->endprogram = [this] { ++ends; };
-  start("<KEEP LOG>run.log\r\n<ID>\r\n");
-  logon("a/b", "");
-  EXPECT_TRUE(boxes.empty());
-  EXPECT_TRUE(app->menu().isVisible());
 }
 
 TEST_F(LogonTest, ClosingTitleOrLogonWindowEndsTheProgram) {
@@ -292,34 +211,56 @@ TEST_F(LogonTest, ClosingTitleOrLogonWindowEndsTheProgram) {
 
 // Once the menu is open, closing the title window behind it (or behind an
 // exercise), or the logon window that a second Start shows, leaves as the
-// menu does: the save question, then the log entry.
+// menu does: the save question, then the log entry. Practice on a second
+// logon offers the results recorded so far in the same way, and the run
+// goes on unrecorded: No there saves nothing and ends nothing. With one log
+// per ID, another student's logon offers them too, under the first ID, and
+// the other starts with none; the same ID again, or a refused one, moves
+// nothing.
 TEST_F(LogonTest, ClosingAWindowBehindTheMenuLeavesAsTheMenuDoes) {
-  enum Where { Menu, Exercise, SecondLogon };
-  for (const Where where : {Menu, Exercise, SecondLogon}) {
+  enum Where { Menu, Exercise, SecondLogon, SecondPractice, SecondPracticeNo, OtherStudent, SameStudent, Refused };
+  for (const Where where :
+       {Menu, Exercise, SecondLogon, SecondPractice, SecondPracticeNo, OtherStudent, SameStudent, Refused}) {
     SCOPED_TRACE(where);
+    const bool practice = where == SecondPractice || where == SecondPracticeNo || where == Refused;
+    const bool perid = where >= OtherStudent;
+    const std::string log = perid ? "AB12    .LOG" : "run.log";
     app = std::make_unique<trainee::Dosavo>();
     ends = modals = 0;
     app->endprogram = [this] { ++ends; };
-    write("run.log", "");
-    start("<KEEP LOG>run.log\r\n<ID>\r\n<PROMPT>\r\n");
+    write(log, "");
+    start(std::string(perid ? "<KEEP LOG ID>\r\n" : "<KEEP LOG>run.log\r\n<ID>\r\n") +
+          "<PROMPT>\r\n<OPTION PRACTICE>\r\n");
     logon("AB12", "");
     ASSERT_TRUE(app->menu().isVisible());
     app->results.progdirty = true;
     app->modules.modcorrect[5] = 3;
     if (where == Exercise) app->menu().cmdaccept_Click();
     int asked = 0;
-    onmodal = [&asked](QDialog& d) {
+    onmodal = [&](QDialog& d) {
       auto* save = qobject_cast<trainee::Frmsave*>(&d);
       asked += save != nullptr;
-      if (save) save->SSCommand1_Click(0);
-      else d.close();  // the logon window's close box
+      if (save) save->SSCommand1_Click(where == SecondPracticeNo ? 1 : 0);
+      else if (where == SecondLogon) d.close();  // the logon window's close box
+      if (save || where == SecondLogon) return;
+      if (where != SameStudent) app->frmid().TxtID->setText(where == Refused ? "x/y" : "CD34");
+      if (perid) app->frmid().cmdOk_Click(0);
+      if (practice) app->frmid().cmdOk_Click(1);
     };
-    if (where == SecondLogon) app->frmmain().Command1_Click();
+    if (where == SecondLogon || practice || perid) app->frmmain().Command1_Click();
     else app->frmmain().close();
-    EXPECT_EQ(ends, 1);
-    EXPECT_EQ(asked, 1);
-    EXPECT_EQ(read("run.log"),
-              "User ID: AB12        \r\n\r\nMetric Conversions\r\nCorrect [  3]  Incorrect [  0]  \r\n\r\n" +
-                  std::string(30, '-') + "\r\n\r\n");
+    EXPECT_EQ(ends, practice || perid ? 0 : 1);
+    EXPECT_EQ(asked, where == SameStudent ? 0 : 1);
+    const std::string entry = "User ID: AB12        \r\n\r\nMetric Conversions\r\nCorrect [  3]  Incorrect [  0]  "
+                              "\r\n\r\n" + std::string(30, '-') + "\r\n\r\n";
+    EXPECT_EQ(read(log), where == SecondPracticeNo || where == SameStudent ? std::string() : entry);
+    if (practice || perid) {
+      EXPECT_EQ(caption() == "Dosavo  ~ Practice Mode", practice);
+      // Leaving now asks and writes only for the same student's results.
+      app->menu().cmdquit_Click();
+      EXPECT_EQ(ends, 1);
+      EXPECT_EQ(asked, 1);
+      EXPECT_EQ(read(log), where == SecondPracticeNo ? std::string() : entry);
+    }
   }
 }

@@ -58,7 +58,7 @@ TEST_F(Session, EveryModuleFamilyMarksRightWrongPassAndRefusedPass) {
     const std::string wrong = m == 7 ? "kg" : m <= 2 ? core::numtext(q.answernumber + 10) : "-1";
 
     submit(right);
-    EXPECT_EQ(q.ansstate, 2);
+    EXPECT_EQ(q.session.ansstate(), 2);
     EXPECT_FALSE(q.Lblcorrect->isHidden());
     EXPECT_EQ(q.cmdstart->text(), "&Next");
     EXPECT_EQ(q.session.ncorrect, 1);
@@ -68,7 +68,7 @@ TEST_F(Session, EveryModuleFamilyMarksRightWrongPassAndRefusedPass) {
 
     const std::string stored = m == 7 ? "MG" : q.answerstring();
     submit(wrong);
-    EXPECT_EQ(q.ansstate, 1);
+    EXPECT_EQ(q.session.ansstate(), 1);
     EXPECT_EQ(Frmquestion::caption(q.Lblincorrect),
               "You answered " + (m == 7 ? std::string("KG") : wrong) + ".\r\nThe correct answer was " + stored + "." +
                   HELPQUESTION);
@@ -76,7 +76,7 @@ TEST_F(Session, EveryModuleFamilyMarksRightWrongPassAndRefusedPass) {
     EXPECT_EQ(app.modules.modincorrect[m], 1);
     q.wanthelp_Click(1);  // No: the next question
     EXPECT_EQ(q.session.questno, 3);
-    EXPECT_EQ(q.ansstate, 0);
+    EXPECT_EQ(q.session.ansstate(), 0);
 
     // An empty box (module 2: Answer with the box's untouched "Answer").
     if (m == 2) {
@@ -95,7 +95,7 @@ TEST_F(Session, EveryModuleFamilyMarksRightWrongPassAndRefusedPass) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Sorry you cannot pass on this question");
     EXPECT_EQ(q.session.questno, 4);
-    EXPECT_EQ(q.ansstate, 0);
+    EXPECT_EQ(q.session.ansstate(), 0);
     EXPECT_EQ(q.session.npassed, 1);
     EXPECT_EQ(app.modules.modpassed[m], 1);
     EXPECT_EQ(app.modules.modcorrect[m] + app.modules.modincorrect[m], 2);
@@ -113,7 +113,7 @@ TEST_F(Session, CountingDropsAllowsFourEitherSide) {
   for (int i = 0; i < 8; ++i) draws.push(0.49f);  // 44 each time
   q.cmdStart_Click();
   answer(q, "40");
-  EXPECT_EQ(q.ansstate, 2);
+  EXPECT_EQ(q.session.ansstate(), 2);
   EXPECT_EQ(q.txtanswer->text(), "44");  // shown as the right value
   EXPECT_EQ(q.cmdstart->text(), "&Next");
   EXPECT_FALSE(q.Lblcorrect->isHidden());
@@ -121,14 +121,14 @@ TEST_F(Session, CountingDropsAllowsFourEitherSide) {
   q.cmdStart_Click();
   EXPECT_EQ(q.cmdstart->text(), "&Answer");
   answer(q, "48");
-  EXPECT_EQ(q.ansstate, 2);
+  EXPECT_EQ(q.session.ansstate(), 2);
   q.cmdStart_Click();
   answer(q, "49");
-  EXPECT_EQ(q.ansstate, 1);
+  EXPECT_EQ(q.session.ansstate(), 1);
   EXPECT_EQ(Frmquestion::caption(q.Lblincorrect), "You answered 49.\r\nThe correct answer was 44." + HELPQUESTION);
   q.wanthelp_Click(1);  // No: next question
   answer(q, "39");
-  EXPECT_EQ(q.ansstate, 1);
+  EXPECT_EQ(q.session.ansstate(), 1);
   EXPECT_EQ(app.modules.modcorrect[1], 2);
   EXPECT_EQ(app.modules.modincorrect[1], 2);
   EXPECT_EQ(q.session.ncorrect, 2);
@@ -142,7 +142,7 @@ TEST_F(Session, FlowRateAllowsTwoEitherSideFromTheScrollBar) {
   q.cmdStart_Click();
   q.burette->scriv->setValue(46);
   q.cmdaccept_Click();
-  EXPECT_EQ(q.ansstate, 2);
+  EXPECT_EQ(q.session.ansstate(), 2);
   EXPECT_TRUE(q.cmdaccept->isHidden());
   EXPECT_TRUE(q.txtanswer->isHidden());
   q.cmdStart_Click();
@@ -150,13 +150,20 @@ TEST_F(Session, FlowRateAllowsTwoEitherSideFromTheScrollBar) {
   EXPECT_TRUE(q.txtanswer->isHidden());
   q.burette->scriv->setValue(47);
   q.cmdaccept_Click();
-  EXPECT_EQ(q.ansstate, 1);
+  EXPECT_EQ(q.session.ansstate(), 1);
   EXPECT_EQ(Frmquestion::caption(q.Lblincorrect), "You answered 47.\r\nThe correct answer was 44." + HELPQUESTION);
   EXPECT_TRUE(q.txtanswer->isHidden());  // never shown in this module
   q.wanthelp_Click(1);
   // Accepting the untouched "Answer" text is a pass.
   q.cmdStart_Click();
   EXPECT_EQ(app.modules.modpassed[2], 1);
+  // A pass refused after the solution leaves the question open, Accept with it.
+  app.options.recording = app.options.optnopass = true;
+  q.cmdshowme_Click();
+  EXPECT_TRUE(q.cmdaccept->isHidden());
+  q.cmdshowme_Click();
+  EXPECT_EQ(boxes.size(), 1u);
+  EXPECT_FALSE(q.cmdaccept->isHidden());
 }
 
 TEST_F(Session, PassesCountAndTheRefusedPassChangesNothing) {
@@ -182,7 +189,7 @@ TEST_F(Session, PassesCountAndTheRefusedPassChangesNothing) {
   EXPECT_EQ(q.session.npassed, 4);
   EXPECT_EQ(app.modules.modpassed[5], 4);
   EXPECT_EQ(q.session.questno, 5);
-  EXPECT_EQ(q.ansstate, 0);
+  EXPECT_EQ(q.session.ansstate(), 0);
   EXPECT_EQ(Frmquestion::caption(q.lblstatus), status);
 }
 
@@ -193,7 +200,7 @@ TEST_F(Session, NoCorrectAnswerOptionMovesOnWithoutFeedbackWhileRecording) {
   q.cmdStart_Click();
   answer(q, q.answerstring());
   EXPECT_EQ(q.session.questno, 2);
-  EXPECT_EQ(q.ansstate, 0);
+  EXPECT_EQ(q.session.ansstate(), 0);
   EXPECT_TRUE(q.Lblcorrect->isHidden());
   EXPECT_TRUE(q.Image2->isHidden());
   answer(q, "-12345");
@@ -209,7 +216,7 @@ TEST_F(Session, TestAnswersCompareInCapitals) {
   Frmquestion& q = open(7);
   q.cmdStart_Click();
   answer(q, "mG");
-  EXPECT_EQ(q.ansstate, 2);
+  EXPECT_EQ(q.session.ansstate(), 2);
   q.cmdStart_Click();
   answer(q, "kg");
   EXPECT_EQ(Frmquestion::caption(q.Lblincorrect), "You answered KG.\r\nThe correct answer was MG." + HELPQUESTION);
@@ -256,7 +263,7 @@ TEST_F(Session, ShowMeWhileOpenJudgesTheBoxAfterwards) {
   q.cmdshowme_Click();
   EXPECT_TRUE(q.txthelp->isHidden());
   EXPECT_EQ(q.cmdshowme->text(), "&Show Me");
-  EXPECT_EQ(q.ansstate, 2);
+  EXPECT_EQ(q.session.ansstate(), 2);
 
   // Other modules show the solution in a sans-serif font.
   q.cmdquit_Click();
@@ -292,7 +299,7 @@ TEST_F(Session, KeyFilterDiscardsLettersAndEnterAnswers) {
   EXPECT_EQ(q.txtanswer->text(), "12");
   q.txtanswer->setText(QString::fromStdString(q.answerstring()));
   QTest::keyClick(q.txtanswer, Qt::Key_Return);
-  EXPECT_EQ(q.ansstate, 2);
+  EXPECT_EQ(q.session.ansstate(), 2);
 
   // Enter is ignored while the worked solution is up.
   q.cmdStart_Click();
@@ -312,7 +319,7 @@ TEST_F(Session, TestAnswerBoxTakesEveryKey) {
   EXPECT_EQ(k, 'm');
   QTest::keyClicks(q.txtanswer, "mg");
   QTest::keyClick(q.txtanswer, Qt::Key_Enter);
-  EXPECT_EQ(q.ansstate, 2);
+  EXPECT_EQ(q.session.ansstate(), 2);
 }
 
 TEST_F(Session, RightAnswerAnimationFollowsItsPathAndEnds) {
@@ -336,14 +343,16 @@ TEST_F(Session, RightAnswerAnimationFollowsItsPathAndEnds) {
   EXPECT_TRUE(q.Image2->isHidden());
   EXPECT_TRUE(q.Image3->isHidden());
   EXPECT_FALSE(q.Lblcorrect->isHidden());
+  const QRect end = q.Image2->geometry();
 
-  // Next while it runs finishes it at once.
+  // Next while it runs finishes it at once, at the place of its last step.
   q.cmdStart_Click();
   answer(q, q.answerstring());
   ASSERT_TRUE(q.animating());
   q.cmdStart_Click();
   EXPECT_FALSE(q.animating());
   EXPECT_TRUE(q.Image2->isHidden());
+  EXPECT_EQ(q.Image2->geometry(), end);
 }
 
 TEST_F(Session, AnimationsOffShowsCorrectAlone) {
@@ -363,8 +372,8 @@ TEST_F(Session, QuittingInTheRightStateAndReopeningStartsAfresh) {
   q.cmdquit_Click();
   settle();
   Frmquestion& r = open(5);
-  EXPECT_EQ(r.ansstate, 0);
-  EXPECT_EQ(r.started, 0);
+  EXPECT_EQ(r.session.ansstate(), 0);
+  EXPECT_FALSE(r.session.started());
   r.cmdStart_Click();
   EXPECT_EQ(r.session.questno, 1);
   EXPECT_EQ(r.cmdstart->text(), "&Answer");
@@ -382,13 +391,13 @@ TEST_F(Session, WithoutWorkedSolutionsAWrongAnswerOnlyTellsTheAnswer) {
   EXPECT_FALSE(q.cmdshowme->isEnabled());
   ASSERT_FALSE(app.corestate.helptext.empty());
   answer(q, "-999");
-  ASSERT_EQ(q.ansstate, 1);
+  ASSERT_EQ(q.session.ansstate(), 1);
   EXPECT_EQ(Frmquestion::caption(q.Lblincorrect), "You answered -999.\r\nThe correct answer was " + q.answerstring() + ".");
   EXPECT_TRUE(q.wanthelp[0]->isHidden());
   EXPECT_FALSE(q.Command1->isHidden());
   q.Command1_Click();
   EXPECT_TRUE(q.txthelp->isHidden());
-  EXPECT_EQ(q.ansstate, 0);
+  EXPECT_EQ(q.session.ansstate(), 0);
   EXPECT_EQ(q.session.questno, 2);
   EXPECT_FALSE(q.cmdshowme->isEnabled());
   EXPECT_FALSE(q.cmdstart->isHidden());
@@ -409,7 +418,7 @@ TEST_F(Session, DropRateOfNothingLeavesTheBuretteStill) {
   q.cmdStart_Click();
   q.answernumber = 0;
   answer(q, "0");
-  EXPECT_EQ(q.ansstate, 2);
+  EXPECT_EQ(q.session.ansstate(), 2);
   EXPECT_FALSE(q.burette->tmrdrip->isActive());
   q.cmdStart_Click();
   EXPECT_EQ(q.session.questno, 2);
@@ -434,16 +443,16 @@ TEST_F(Session, FluidQuestionsAreMarkedLikeTheOtherTypedModules) {
   ASSERT_GT(q.answernumber, 0);
   EXPECT_FALSE(Frmquestion::caption(q.Lblquestion).empty());
   answer(q, q.answerstring());
-  EXPECT_EQ(q.ansstate, 2);
+  EXPECT_EQ(q.session.ansstate(), 2);
   q.cmdStart_Click();
   answer(q, "-1");
-  ASSERT_EQ(q.ansstate, 1);
+  ASSERT_EQ(q.session.ansstate(), 1);
   q.wanthelp_Click(0);
   EXPECT_FALSE(q.txthelp->isHidden());
   EXPECT_FALSE(q.txthelp->font().fixedPitch());
   q.cmdshowme_Click();  // after a wrong answer: the next question
   EXPECT_EQ(q.session.questno, 3);
-  EXPECT_EQ(q.ansstate, 0);
+  EXPECT_EQ(q.session.ansstate(), 0);
   EXPECT_EQ(app.modules.modcorrect[6], 1);
   EXPECT_EQ(app.modules.modincorrect[6], 1);
 }

@@ -99,7 +99,9 @@ TEST_F(MenuTest, TestsFollowAndTheFirstMatchingHeadingWins) {
 }
 
 // A test's texts show as typed, never as markup, and a description as long
-// as its field holds shows whole in the panel.
+// as its field holds shows whole in the panel; a title of 40 wide letters
+// without a blank shows whole in the list, the panel and the exercise
+// window's heading.
 TEST_F(MenuTest, TestTextsShowAsTypedAndWhole) {
   writetest("a.vqt", "<b>Ward</b> test", "Give <i>2</i> tablets", "1");
   std::string longest;
@@ -107,6 +109,8 @@ TEST_F(MenuTest, TestTextsShowAsTypedAndWhole) {
   longest.resize(193);
   longest += ".";
   writetest("b.vqt", "MEDICATION WARD TEST OF FLUID DOSAGES FOR SECOND YEAR", longest, "1");
+  const QString wide(40, QLatin1Char('W'));
+  writetest("c.vqt", wide.toStdString(), "Wide", "1");
   start();
   select(6);
   EXPECT_EQ(description(), "<b>Ward</b> test:\rGive <i>2</i> tablets");
@@ -118,6 +122,19 @@ TEST_F(MenuTest, TestTextsShowAsTypedAndWhole) {
   EXPECT_LE(panel->heightForWidth(panel->width()), panel->height());
   select(6);  // a short one in the panel's own type again
   EXPECT_EQ(app->menu().Lblmoddescript->font(), design);
+
+  select(8);
+  app->menu().show();
+  const QListWidget* list = app->menu().Lstmodules;
+  const QListWidgetItem* item = list->item(8);
+  EXPECT_EQ(item->text(), wide);
+  EXPECT_LE(QFontMetrics(item->font()).horizontalAdvance(wide), list->viewport()->width());
+  EXPECT_LE(QFontMetrics(panel->font()).horizontalAdvance(wide + ":"), panel->contentsRect().width());
+  app->menu().cmdaccept_Click();
+  ASSERT_TRUE(app->questionloaded());
+  const QLabel* heading = app->question().Lblheading;
+  EXPECT_EQ(heading->text(), wide);
+  EXPECT_LE(QFontMetrics(heading->font()).horizontalAdvance(wide), heading->contentsRect().width());
 }
 
 TEST_F(MenuTest, TabletCandidatesFollowTheCheckedCategories) {

@@ -1,6 +1,8 @@
-// The results of a run: the results text, the log entry and its exact bytes,
-// the save question, the retry of a log file that cannot be written, the
-// progress window with Clear, and the test-completed notice's place.
+// The results of a run through the windows: the log entry's exact bytes
+// after a run, the save question, the retry question of a log file that
+// cannot be written, the progress window with Clear, and the test-completed
+// notice's place. The results text and the log entry's rules are tested in
+// tests/trainee/model/results_test.cpp.
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -40,24 +42,6 @@ std::function<void(QDialog&)> clicksave(int i, std::string* shown = nullptr) {
 }
 
 }  // namespace
-
-TEST_F(Session, ResultsTextListsUsedModulesInModuleOrder) {
-  auto& m = app.modules;
-  EXPECT_EQ(trainee::resultstext(app), "");
-  m.modcorrect[4] = 12;
-  m.modincorrect[4] = 3;
-  m.modpassed[4] = 1;
-  m.modcorrect[1] = 5;
-  m.modpassed[6] = 2;
-  m.modcorrect[7] = 123;
-  EXPECT_EQ(trainee::resultstext(app),
-            "\r\nIV - Counting Drops\r\nCorrect [  5]  Incorrect [  0]  \r\n"
-            "\r\nCalculating Tablet Dosages\r\nCorrect [ 12]  Incorrect [  3]  Passed  [  1]\r\n"
-            "\r\nCalculating Fluid Dosages\r\nCorrect [  0]  Incorrect [  0]  Passed  [  2]\r\n"
-            "\r\nWard quiz\r\nCorrect [123]  Incorrect [  0]  \r\n");
-  m.modcorrect[7] = 1234;  // too wide for the field: written whole
-  EXPECT_NE(trainee::resultstext(app).find("Correct [1234]"), std::string::npos);
-}
 
 TEST_F(Session, LogAfterTwoModulesHoldsExactlyTheEntry) {
   // An earlier run's log stays as it was.
@@ -246,8 +230,18 @@ TEST_F(Session, DeniedLogFileIsRetriedThenAskedAboutUntilNo) {
   };
   trainee::writelog(app);
   EXPECT_TRUE(o.recording);
-  EXPECT_EQ(exercisetest::readall(o.logfile),
-            "\r\nIV - Counting Drops\r\nCorrect [  1]  Incorrect [  0]  \r\n\r\n" + HYPHENS + "\r\n\r\n");
+  const std::string entry =
+      "\r\nIV - Counting Drops\r\nCorrect [  1]  Incorrect [  0]  \r\n\r\n" + HYPHENS + "\r\n\r\n";
+  EXPECT_EQ(exercisetest::readall(o.logfile), entry);
+
+  // After a retry answered Yes the Yes/No window asks the save question
+  // again, not the retry question, and Yes writes the entry.
+  o.promptflag = true;
+  std::string shown;
+  onmodal = clicksave(0, &shown);
+  trainee::writelog(app);
+  EXPECT_EQ(shown, "Would you like to save your results?");
+  EXPECT_EQ(exercisetest::readall(o.logfile), entry + entry);
 }
 
 TEST_F(Session, ProgressShowsTheResultsAndClearStartsAgain) {

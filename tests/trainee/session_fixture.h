@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/drug.h"
+#include "core/filefaults.h"
 #include "core/files.h"
 #include "core/random.h"
 #include "core/tables.h"
@@ -77,6 +78,7 @@ class Session : public ::testing::Test {
     ui::setmessagehook(nullptr);
     ui::setmodalhook(nullptr);
     core::setrng(nullptr);
+    core::setwritefaults({});
     core::setworkdir({});
   }
 

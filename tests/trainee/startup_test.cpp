@@ -5,7 +5,10 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "core/filefaults.h"
 #include "core/ui/artwork.h"
+#include "trainee/frmquestion.h"
+#include "tests/core/support.h"
 #include "trainee/frmid.h"
 #include "trainee/frmmain.h"
 #include "trainee/frmmenu.h"
@@ -139,6 +142,32 @@ TEST_F(StartupTest, TestFilesListedByHeaderFlagInNameOrder) {
   // Reading a header never changes a test file.
   EXPECT_EQ(std::filesystem::file_size(folder / "short.vqt"), 100u);
   EXPECT_EQ(std::filesystem::file_size(folder / "zero.vqt"), 0u);
+}
+
+// A test that another program holds locked while start-up reads it is told
+// with its file and the cause, and listed by its file name; once the lock
+// is gone the menu opens it and the exercise window reads it.
+TEST_F(StartupTest, TestLockedAtStartUpIsToldAndStaysReachable) {
+  writetest("a.vqt", "Ward quiz", "About it", "1", 1);
+  writedruglists("0\r\n", "0\r\n", "0\r\n");
+  core::WriteFaults sleepless;
+  sleepless.sleeplesswaits = true;
+  core::setwritefaults(sleepless);
+  auto lock = std::make_unique<testsupport::HeldLock>(folder / "a.vqt", 0, 0);
+  ASSERT_TRUE(lock->held());
+  trainee::Main(*app);
+  core::setwritefaults({});
+  EXPECT_EQ(texts(), (std::vector<std::string>{
+                         "The test file a.vqt could not be read (error 75: another program has held the file locked "
+                         "for too long). It is listed in the menu by its file name: choose it there to try again."}));
+  EXPECT_EQ(boxes[0].title, "Dosavo Message");
+  EXPECT_EQ(listtexts(app->menu().Lstmodules).back(), "a.vqt");
+  lock.reset();
+  auto& list = *app->menu().Lstmodules;
+  list.setCurrentRow(list.count() - 1);
+  app->menu().cmdaccept_Click();
+  ASSERT_TRUE(app->questionloaded());
+  EXPECT_EQ(app->question().session.testcount, 1);
 }
 
 TEST_F(StartupTest, ListTestFilesIgnoresCaseOfTheExtensionOnly) {

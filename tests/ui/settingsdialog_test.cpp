@@ -122,8 +122,13 @@ TEST_F(SettingsDialog, TabRunsDownTheBoxesThenAlongTheButtons) {
   d.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
   std::vector<QString> seen;
+  // Use, the default button, shows its mark exactly while it has the
+  // keyboard.
+  const QWidget* usemark = d.Command1[0]->findChild<QWidget*>(QStringLiteral("focusmark"));
+  ASSERT_NE(usemark, nullptr);
   for (int i = 0; i < 8; ++i) {
     seen.push_back(QApplication::focusWidget()->objectName());
+    EXPECT_EQ(usemark->isVisible(), d.Command1[0]->hasFocus()) << i;
     QTest::keyClick(d.windowHandle(), Qt::Key_Tab);
   }
   EXPECT_EQ(seen, (std::vector<QString>{"Check1_1", "Check1_2", "Check1_3", "Check1_0", "Check1_4", "Command1_0",

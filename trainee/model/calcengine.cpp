@@ -174,6 +174,11 @@ void CalcEngine::cancelentry() {
   lastkey = "CE";
 }
 
+std::string CalcEngine::boxtext() const {
+  if (readout.size() > 1 && readout.back() == '.') return readout.substr(0, readout.size() - 1);
+  return readout;
+}
+
 void CalcEngine::clear() {
   firstoperand = Operand();
   secondoperand = Operand();

@@ -41,6 +41,10 @@ class CalcEngine {
   void cancelentry();  // "CE": the entry only; the pending operation stays
   // Closing the window: the operands are emptied too.
   void clear();
+  // The readout as "=" carries it into the answer box: a number without the
+  // trailing point the readout shows (12 rather than 12.), so that a
+  // teacher's test, which compares texts, reads it as typed.
+  std::string boxtext() const;
 
  private:
   Message evaluate(const std::string& current);

@@ -7,12 +7,12 @@
 
 namespace trainee {
 
-Marking markanswer(std::string_view typed, const std::string& stored, int modnum) {
+Marking markanswer(std::string_view typed, const std::string& stored, ModuleKind kind) {
   Marking m;
   m.answer = stored;
   std::string box(typed);
-  if (modnum == 1 || modnum == 2) {
-    const double tolerance = modnum == 1 ? 5 : 3;
+  if (keepsdripping(kind)) {
+    const double tolerance = kind == ModuleKind::CountingDrops ? 5 : 3;
     if (std::fabs(core::val(box) - core::val(stored)) < tolerance) {
       m.nearenough = true;
       box = stored;
@@ -20,7 +20,7 @@ Marking markanswer(std::string_view typed, const std::string& stored, int modnum
   }
   m.ans = core::trim(box);
   if (m.ans == "Answer") m.ans.clear();
-  if (modnum <= 6) {
+  if (!istest(kind)) {
     if (!m.ans.empty()) m.ans = core::numtext(core::val(m.ans));
   } else {
     m.ans = core::upper(m.ans);
@@ -57,12 +57,12 @@ std::string statustext(const StatusCounts& c) {
   return text;
 }
 
-BuretteQuestion burettequestion(int modnum, float r) {
+BuretteQuestion burettequestion(ModuleKind kind, float r) {
   const std::string crlf(core::crlf);
   BuretteQuestion b;
   b.answer = static_cast<double>(2 * core::Int(r * 25.0f) + 20);
   const std::string rate = core::numtext(b.answer);
-  if (modnum == 1) {
+  if (kind == ModuleKind::CountingDrops) {
     b.question = "Observe the giving set on the right" + crlf + "and count the number of drops" + crlf +
                  "given over one minute" + crlf + "i.e. calulate the current rate of flow.";
     b.helptext = crlf + "The giving set on the right is delivering " + crlf + rate + " (" + core::PLUSMINUS +

@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "trainee/model/modulekind.h"
+
 namespace trainee {
 
 enum class Verdict { Pass, Right, Wrong };
@@ -20,14 +22,14 @@ struct Marking {
 };
 
 // Marks the text of the answer box against the stored answer of the
-// current question, written as text: a number's short form in modules 1 to
-// 6, the test record's trimmed answer in a teacher's test (7 and up).
-// Blanks around the answer do not count, and the box's own "Answer" is no
-// answer: both are a pass. Modules 1 to 6 compare numbers in their short
-// form (2.50 is 2.5, "1 000" is 1000, "2,5" is 2); module 1 takes a count
-// within 4 of the right one, module 2 a rate within 2. Tests compare texts
-// in capitals, and then show both in capitals.
-Marking markanswer(std::string_view typed, const std::string& stored, int modnum);
+// current question, written as text: a number's short form in the built-in
+// modules, the test record's trimmed answer in a teacher's test. Blanks
+// around the answer do not count, and the box's own "Answer" is no answer:
+// both are a pass. Built-in modules compare numbers in their short form
+// (2.50 is 2.5, "1 000" is 1000, "2,5" is 2); counting drops takes a count
+// within 4 of the right one, setting the flow rate a rate within 2. Tests
+// compare texts in capitals, and then show both in capitals.
+Marking markanswer(std::string_view typed, const std::string& stored, ModuleKind kind);
 
 // The wrong-answer message; with a worked solution it asks whether to see it.
 std::string wrongmessage(const Marking& m, bool hasworkedsolution);
@@ -45,13 +47,12 @@ struct StatusCounts {
 };
 std::string statustext(const StatusCounts& c);
 
-// A question of module 1 (counting drops) or 2 (setting the flow rate),
-// built for one random draw 0 <= r < 1: a rate of 20 to 68 drops a minute,
-// always even.
+// A question of counting drops or of setting the flow rate, built for one
+// random draw 0 <= r < 1: a rate of 20 to 68 drops a minute, always even.
 struct BuretteQuestion {
   double answer = 0;
   std::string question, helptext;
 };
-BuretteQuestion burettequestion(int modnum, float r);
+BuretteQuestion burettequestion(ModuleKind kind, float r);
 
 }  // namespace trainee

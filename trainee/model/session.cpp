@@ -63,6 +63,86 @@ void Session::count(Verdict verdict, int modnum, ModuleCounters& run, bool& prog
   progdirty = true;
 }
 
+void Session::judged(Verdict verdict, bool feedback, bool offersolution) {
+  if (answerstate != AnswerState::Waiting || verdict == Verdict::Pass || !feedback) return;
+  answerstate = verdict == Verdict::Right ? AnswerState::RightShown : AnswerState::WrongShown;
+  offerssolution = offersolution;
+}
+
+void Session::goon() {
+  if (answerstate != AnswerState::SolutionShown) answerstate = AnswerState::Waiting;
+}
+
+bool Session::showsolution() {
+  if (answerstate != AnswerState::Waiting && answerstate != AnswerState::WrongShown) return false;
+  afterwrong = answerstate == AnswerState::WrongShown;
+  answerstate = AnswerState::SolutionShown;
+  return true;
+}
+
+bool Session::putsolutionaway() {
+  if (answerstate != AnswerState::SolutionShown) return false;
+  answerstate = AnswerState::Waiting;
+  return afterwrong;
+}
+
+int Session::ansstate() const {
+  switch (answerstate) {
+    case AnswerState::WrongShown: return 1;
+    case AnswerState::RightShown: return 2;
+    case AnswerState::SolutionShown: return afterwrong ? 1 : 0;
+    default: return 0;
+  }
+}
+
+bool Session::ivrun() const {
+  return answerstate == AnswerState::WrongShown || answerstate == AnswerState::RightShown ||
+         answerstate == AnswerState::SolutionShown;
+}
+
+bool Session::calculatorfills(ModuleKind kind) const {
+  return answerstate == AnswerState::Waiting && typesanswer(kind);
+}
+
+AnswerControls Session::controls(ModuleKind kind, bool hassolution, bool showmeoff) const {
+  AnswerControls c;
+  c.showmeenabled = !showmeoff;
+  if (answerstate == AnswerState::NotStarted) return c;
+  // In the flow-rate module "&Accept" stands beside the Start button and
+  // takes Alt+A: Alt+N answers there.
+  c.startcaption = kind == ModuleKind::SettingFlowRate ? "A&nswer" : "&Answer";
+  c.status = true;
+  c.showme = true;
+  switch (answerstate) {
+    case AnswerState::Waiting:
+      c.showmeenabled = hassolution && !showmeoff;
+      c.answerbox = typesanswer(kind);
+      c.accept = !typesanswer(kind);
+      break;
+    case AnswerState::WrongShown:
+      // The prompt stands in place of the buttons and the answer box.
+      c.start = c.quit = c.showme = c.showmeenabled = false;
+      c.yesno = offerssolution;
+      c.ok = !offerssolution;
+      c.incorrect = true;
+      break;
+    case AnswerState::RightShown:
+      c.startcaption = "&Next";
+      c.showmeenabled = false;
+      c.correct = true;
+      break;
+    default:  // the solution: its OK is the Show Me button; the box lies under it
+      c.startenabled = false;
+      c.showmeenabled = true;
+      c.showmecaption = "&OK";
+      c.answerbox = typesanswer(kind);
+      c.answerboxenabled = false;
+      c.solution = true;
+      break;
+  }
+  return c;
+}
+
 std::string readfailure(const std::string& file, const core::FileError& e, const char* wayon) {
   const std::string what = file == core::DRUG_DATABASE ? "The drug database " : "The test file ";
   return what + file + " could not be read " + core::errornote(e) + "." + wayon;

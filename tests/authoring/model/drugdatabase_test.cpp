@@ -121,23 +121,27 @@ TEST_F(DrugDatabaseFiles, CategoryTableReloadsWhatCanBeRead) {
   EXPECT_EQ(t.catnum[2], 1);
   EXPECT_EQ(categorylist(t), (std::vector<std::string>{"Analgesics", "Antibiotics"}));
   // Damaged files keep the categories read whole, with their numbers, and
-  // say which entries were lost; only a file of which nothing could be
-  // read is kept as it is by the close.
+  // say which entries were lost; the close keeps such a file rather than
+  // write one that names fewer categories.
+  const std::string leaves = ". Closing the editor leaves the file as it is rather than write one that names fewer categories.";
   const struct {
     const char* file;
     std::vector<std::string> kept;
     std::vector<std::int16_t> numbers;
-    bool keepfile;
+    int held;
     std::string told;
   } rows[] = {
-      {"5\r\n\"Analgesics          \",3\r\n", {"Analgesics"}, {3}, false,
+      {"5\r\n\"Analgesics          \",3\r\n", {"Analgesics"}, {3}, 5,
        "The drug category file vqcat.idx could not be read whole (error 62: the file ends too soon): of its 5 categories, numbers 2, 3, 4 "
        "and 5 in the file could not be read. The editor keeps the 1 it could read; drugs keep their category "
-       "numbers."},
-      {"2\r\n", {}, {}, true,
+       "numbers" + leaves},
+      {"2\r\n", {}, {}, 2,
        "The drug category file vqcat.idx could not be read whole (error 62: the file ends too soon): of its 2 categories, numbers 1 and 2 "
-       "in the file could not be read. The editor opens with no categories, and closing it leaves the file as it "
-       "is."},
+       "in the file could not be read. The editor opens with no categories" + leaves},
+      {"Count\r\n\"Analgesics          \",3\r\n", {"Analgesics"}, {3}, 1,
+       "The drug category file vqcat.idx could not be read whole (error 13: a value is not a number): its count could "
+       "not be read, and its 1 category was read line by line. The editor keeps the 1 it could read; drugs keep "
+       "their category numbers" + leaves},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.file);
@@ -147,16 +151,16 @@ TEST_F(DrugDatabaseFiles, CategoryTableReloadsWhatCanBeRead) {
     EXPECT_EQ(categorylist(t), row.kept);
     for (std::size_t k = 0; k < row.numbers.size(); ++k) EXPECT_EQ(t.catnum[k + 1], row.numbers[k]);
     EXPECT_EQ(t.catnum[row.numbers.size() + 1], 0);
-    EXPECT_EQ(load.keepfile(), row.keepfile);
+    EXPECT_EQ(load.held(), row.held);
     EXPECT_EQ(categoryfailure(load), row.told);
     DrugDatabase db = open({1, 2});
-    db.rebuild(t, load.keepfile());
-    if (row.keepfile) { EXPECT_EQ(get("vqcat.idx"), row.file); }
+    EXPECT_TRUE(db.rebuild(t, load.held()));
+    EXPECT_EQ(get("vqcat.idx"), row.file);
   }
   std::filesystem::remove(dir_ / "vqcat.idx");
   const CategoryLoad missing = loadcategorytable(t);
   EXPECT_EQ(missing.error, 53);
-  EXPECT_FALSE(missing.keepfile());
+  EXPECT_EQ(missing.held(), 0);
   EXPECT_EQ(categoryfailure(missing),
             "The drug category file vqcat.idx could not be read (error 53: the file was not found). The editor opens "
             "with no categories.");

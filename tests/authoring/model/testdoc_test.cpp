@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -151,8 +157,8 @@ TEST_F(Document, DeletingRewritesTheFileWithoutTheQuestion) {
   EXPECT_EQ(doc.qno, 1);
   EXPECT_EQ(doc.numquest, 1);
   EXPECT_EQ(doc.rec.encode(), item(""));
-  // Nothing but the test file is left in the folder.
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+  // Nothing but the test file and its editing lock is left in the folder.
+  EXPECT_EQ(testsupport::names(dir_), (std::vector<std::string>{".t.vqt.lock", "t.vqt"}));
 
   // A trailing part record is dropped; records the file lacks come back blank.
   EXPECT_EQ(authoring::withoutquestion(head + q(1) + q(2) + "xyz", 1, 2), head + q(2));
@@ -169,7 +175,7 @@ TEST_F(Document, ADeletionThatFailsPartWayLeavesTheTestWhole) {
   EXPECT_EQ(doc.qno, 2);
   EXPECT_EQ(doc.numquest, 5);
   EXPECT_FALSE(doc.changed());
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+  EXPECT_EQ(testsupport::names(dir_), (std::vector<std::string>{".t.vqt.lock", "t.vqt"}));
   doc.rec = core::testrecord::blank();
 
   // A store, an added question, a header and a batch cut off by a kill:
@@ -201,10 +207,9 @@ TEST_F(Document, ADeletionThatFailsPartWayLeavesTheTestWhole) {
     const core::testhead head = core::readtestheader("t.vqt");
     EXPECT_EQ(head.header.encode() + core::readtestrecord("t.vqt", 3).encode(), five.substr(0, 2012) + five.substr(2 * 2012, 2012));
     EXPECT_EQ(head.questions, 5);
-    TestDocument again;
-    again.opentest("t.vqt");
+    doc.opentest("t.vqt");
     EXPECT_EQ(get("t.vqt"), five);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
+    EXPECT_EQ(testsupport::names(dir_), (std::vector<std::string>{".t.vqt.lock", "t.vqt"}));
   }
   doc.qno = 2;
   doc.numquest = 5;
@@ -244,6 +249,29 @@ int refused(Editor& e, Step step) {
   return 0;
 }
 
+// An editor refused because another holds the file: nothing is read or
+// written. 1 when refused; the machine named is this one.
+int inuse(const std::function<void()>& step) {
+  char host[256] = {};
+  ::gethostname(host, sizeof host - 1);
+  try {
+    step();
+  } catch (const core::FileInUse& e) {
+    return e.machine() == host && e.number() == 70 ? 1 : 2;
+  }
+  return 0;
+}
+
+// What a program that takes no editing lock opens (a folder without
+// locks, a program of another make): it is kept out by the stamp alone.
+template <typename Open>
+auto withoutlocks(Open open) {
+  testsupport::lockerror(ENOLCK);
+  auto opened = open();
+  core::setwritefaults({});
+  return opened;
+}
+
 // The drug editor leaves the record shown with the form holding typed,
 // answering Yes to saving, and shows the next one as the window does.
 int leavedrug(authoring::DrugDatabase& db, authoring::Move to, const core::drugrecord& typed) {
@@ -260,13 +288,46 @@ core::drugrecord gentamicin() {
   d.genericname = core::fixwidth("Gentamicin", 30);
   return d;
 }
+
+// A second process that holds what hold takes until it is killed (its
+// locks go with it), as a copy of the tool on another seat does.
+struct Holder {
+  pid_t child = -1;
+  bool held = false;
+  explicit Holder(const std::function<void()>& hold) {
+    int ready[2];
+    if (::pipe(ready) != 0) return;
+    if ((child = ::fork()) == 0) {
+      ::close(ready[0]);
+      try {
+        hold();
+      } catch (...) {
+        ::_exit(1);  // the pipe closes unwritten: not held
+      }
+      if (::write(ready[1], "h", 1) != 1) ::_exit(1);
+      for (;;) ::pause();
+    }
+    char c = 0;
+    ::close(ready[1]);
+    held = ::read(ready[0], &c, 1) == 1;
+    ::close(ready[0]);
+  }
+  ~Holder() {
+    if (child <= 0) return;
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+  }
+};
 }  // namespace
 
-// Two teachers on one folder, each editor counting the file as it last
-// read or wrote it. A write by record number into a file the other has
-// changed since is refused and the file counted again, so the typed work
-// lands on its own record on the next try: no question or drug is lost,
-// none is written blank or as NUL bytes.
+// Two teachers on one folder. Each editor holds the editing lock of the
+// file it edits (and of its working file), so a second editor, in this
+// program or another process, is refused before it reads or writes, and
+// a teacher starting a new test gets a working file of their own. Behind
+// the lock, a program that takes none is kept out by the stamp: a write by
+// record number into a file changed since it was counted is refused and
+// the file counted again, so the typed work lands on its own record on the
+// next try. No question or drug is lost, none is written blank.
 TEST_F(Document, TwoEditorsOnOneFolderLoseNothing) {
   auto questions = [](std::initializer_list<int> ks) {
     std::string out = UNTITLED;
@@ -280,6 +341,7 @@ TEST_F(Document, TwoEditorsOnOneFolderLoseNothing) {
     d.readquestion();
     return d;
   };
+  auto unlockedat = [&](int q) { return withoutlocks([&] { return at(q); }); };
   auto drugat = [](long r) {
     authoring::DrugDatabase db;
     db.opendatabase();
@@ -289,6 +351,7 @@ TEST_F(Document, TwoEditorsOnOneFolderLoseNothing) {
     return db;
   };
   const std::string twelve = drugtest::records({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12});
+  const std::string five = questions({1, 2, 3, 4, 5});
   struct Row {
     const char* order;
     const char* file;
@@ -297,44 +360,125 @@ TEST_F(Document, TwoEditorsOnOneFolderLoseNothing) {
     std::string after;
   };
   const std::vector<Row> rows = {
-      {"A deletes question 2 while B stores its question 3", "t.vqt", questions({1, 2, 3, 4, 5}),
+      {"both add a question: B's open is refused, A in another process or this one", "t.vqt", five,
        [&] {
-         TestDocument a = at(2), b = at(3);
+         {
+           const Holder other([&] { static const TestDocument held = at(5); });
+           EXPECT_EQ(other.held + inuse([&] { at(5); }), 2);
+         }
+         TestDocument a = at(5);  // no stale lock once the other is killed
+         const int n = inuse([&] { at(5); });
+         a.next();
+         a.storequestion("A6", "", "6");
+         return n;
+       },
+       five + item("A6", "", "6")},
+      {"two teachers start new tests at once", "test.tmp", "",
+       [&] {
+         TestDocument a, b;
+         a.newtest();
+         a.storequestion("A1", "", "1");
+         a.next();
+         b.newtest();  // test.tmp is A's: B gets a working file of its own
+         EXPECT_EQ(b.filename, "test2.tmp");
+         b.storequestion("B1", "", "1");
+         a.storequestion("A2", "", "2");
+         EXPECT_EQ(get("test2.tmp"), UNTITLED + item("B1", "", "1"));
+         b.leave();  // removed as its editor closes; A's stays
+         EXPECT_FALSE(fs::exists(dir_ / "test2.tmp"));
+         return inuse([&] { TestDocument c; c.opentest("test.tmp"); });
+       },
+       UNTITLED + item("A1", "", "1") + item("A2", "", "2")},
+      {"Save As onto a test another editor holds writes nothing", "t.vqt", five,
+       [&] {
+         const TestDocument a = at(2);
+         TestDocument b;
+         b.savename = "t.vqt";
+         return inuse([&] { b.savefile({"B1", "", "1"}); });
+       },
+       five},
+      {"B (no lock) stores its question 3 after A deleted question 2", "t.vqt", five,
+       [&] {
+         TestDocument a = at(2), b = unlockedat(3);
          a.deletequestion();
          const int n = refused(b, [&] { b.storequestion("Q3 edited", "", "3"); });
          return n + refused(b, [&] { b.storequestion("Q3 edited", "", "3"); });
        },
        questions({1}) + item("Q3 edited", "", "3") + item("Q4", "", "4") + item("Q5", "", "5")},
-      {"both add a question", "t.vqt", questions({1, 2, 3, 4, 5}),
+      {"B (no lock), counting five, deletes question 1 after A deleted twice", "t.vqt", five,
        [&] {
-         TestDocument a = at(5), b = at(5);
-         a.next();
-         a.storequestion("A6", "", "6");
-         const int n = refused(b, [&] { b.next(); });
-         return n + refused(b, [&] {
-                  b.next();  // A's question, read
-                  b.next();
-                  b.storequestion("B7", "", "7");
-                });
-       },
-       questions({1, 2, 3, 4, 5}) + item("A6", "", "6") + item("B7", "", "7")},
-      {"B, still counting five, deletes question 1 after A deleted question 5", "t.vqt", questions({1, 2, 3, 4, 5}),
-       [&] {
-         TestDocument a = at(5), b = at(1);
+         // B holds the file it counted, so its inode number cannot come back.
+         TestDocument a = at(5), b = unlockedat(1);
+         a.deletequestion();
          a.deletequestion();
          const int n = refused(b, [&] { b.deletequestion(); });
          return n + refused(b, [&] { b.deletequestion(); });
        },
-       questions({2, 3, 4})},
-      {"A deletes drug 3 and B saves record 10", "VQDBASE.FIL", twelve,
+       questions({2, 3})},
+      {"A and B (no lock) store question 5, same record, same length", "t.vqt", five,
+       [&] {
+         TestDocument a = at(5), b = unlockedat(5);
+         a.storequestion("A5", "", "5");
+         const int n = refused(b, [&] { b.storequestion("B5", "", "5"); });
+         EXPECT_EQ(b.qno, 6);  // its question was written over: B's goes after the last
+         return n + refused(b, [&] { b.storequestion("B5", "", "5"); });
+       },
+       questions({1, 2, 3, 4}) + item("A5", "", "5") + item("B5", "", "5")},
+      {"B (no lock) edits the last question after A deleted question 1", "t.vqt", five,
+       [&] {
+         TestDocument a = at(1), b = unlockedat(5);
+         a.deletequestion();
+         const int n = refused(b, [&] { b.storequestion("Q5 edited", "", "5"); });
+         EXPECT_EQ(b.qno, 4);  // the last question still, one place up
+         EXPECT_EQ(b.numquest, 4);
+         return n + refused(b, [&] { b.storequestion("Q5 edited", "", "5"); });
+       },
+       questions({2, 3, 4}) + item("Q5 edited", "", "5")},
+      {"B (no lock) edits question 3, which A deleted", "t.vqt", five,
+       [&] {
+         TestDocument a = at(3), b = unlockedat(3);
+         a.deletequestion();
+         const int n = refused(b, [&] { b.storequestion("Q3 edited", "", "3"); });
+         EXPECT_EQ(b.qno, 5);  // a new question after the last
+         return n + refused(b, [&] { b.storequestion("Q3 edited", "", "3"); });
+       },
+       questions({1, 2, 4, 5}) + item("Q3 edited", "", "3")},
+      {"B (no lock) writes the header, then stores, after A deleted question 1", "t.vqt", five,
+       [&] {
+         TestDocument a = at(1), b = unlockedat(3);
+         a.deletequestion();
+         b.header.take("Week 3", "", "", true);
+         b.writeheader();  // the header never moves: written, but the file stays changed
+         const int n = refused(b, [&] { b.storequestion("Q3 edited", "", "3"); });
+         EXPECT_EQ(core::rtrim(b.header.testtitle), "Week 3");
+         return n + refused(b, [&] { b.storequestion("Q3 edited", "", "3"); });
+       },
+       item("Week 3", "", "1") + item("Q2", "", "2") + item("Q3 edited", "", "3") + item("Q4", "", "4") +
+           item("Q5", "", "5")},
+      {"a second drug editor is refused, in this process or another", "VQDBASE.FIL", twelve,
+       [&] {
+         auto second = [] { authoring::DrugDatabase b; b.claim(); };
+         {
+           const Holder other([] { static authoring::DrugDatabase held; held.claim(); });
+           EXPECT_EQ(other.held + inuse(second), 2);
+         }
+         authoring::DrugDatabase a = drugat(10);
+         EXPECT_TRUE(a.claim());
+         const int n = inuse(second);
+         leavedrug(a, authoring::Move::Next, gentamicin());
+         return n;
+       },
+       drugtest::records({1, 2, 3, 4, 5, 6, 7, 8, 9}) + gentamicin().encode() + drugtest::records({11, 12})},
+      {"A deletes drug 3 and B (no lock) saves record 10", "VQDBASE.FIL", twelve,
        [&] {
          authoring::DrugDatabase a = drugat(3), b = drugat(10);
+         a.claim();
          a.deletecurrent();
          const int n = leavedrug(b, authoring::Move::Next, gentamicin());
          return n + leavedrug(b, authoring::Move::Next, gentamicin());
        },
        drugtest::records({1, 2, 4, 5, 6, 7, 8, 9}) + gentamicin().encode() + drugtest::records({11, 12})},
-      {"B appends a drug after A deleted drug 3", "VQDBASE.FIL", twelve,
+      {"B (no lock) appends a drug after A deleted drug 3", "VQDBASE.FIL", twelve,
        [&] {
          authoring::DrugDatabase a = drugat(3), b = drugat(12);
          int n = leavedrug(b, authoring::Move::Next, drugtest::drug(12));  // to a new record, 13
@@ -349,8 +493,12 @@ TEST_F(Document, TwoEditorsOnOneFolderLoseNothing) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.order);
     put(row.file, row.before);
+    // Written long ago, so that a write now is seen by its time too.
+    fs::last_write_time(dir_ / row.file, fs::file_time_type::clock::now() - std::chrono::hours(1));
     EXPECT_EQ(row.run(), 1);
     EXPECT_EQ(get(row.file), row.after);
     fs::remove(dir_ / row.file);
+    // Every editor has let go: no lock file is left behind.
+    for (const std::string& name : testsupport::names(dir_)) EXPECT_EQ(name.find(".lock"), std::string::npos) << name;
   }
 }

@@ -49,12 +49,16 @@ TEST_F(TextExport, EverySectionWithQuestionNumbering) {
   EXPECT_EQ(buildtextexport("  Dosage test ", " Two questions.", "Work alone.  ", questions, o), expected);
 
   // The same bytes from the test file on disk; a question counted but not
-  // yet stored is exported blank.
+  // yet stored is exported blank, unless it is the one shown, whose boxes
+  // are exported as they stand.
   writetest("t.vqt");
   saveastextfile("t.txt", "t.vqt", 2, "  Dosage test ", " Two questions.", "Work alone.  ", o);
   EXPECT_EQ(get("t.txt"), expected);
-  saveastextfile("t.txt", "t.vqt", 3, "", "", "", TextOptions{0, {false, false, false, false, false}});
+  const TextOptions none{0, {false, false, false, false, false}};
+  saveastextfile("t.txt", "t.vqt", 3, "", "", "", none);
   EXPECT_EQ(get("t.txt"), q(0) + BR + BR + BR + q(1) + BR + BR + BR + std::string(800, ' ') + BR + BR + BR + BR + BR);
+  saveastextfile("t.txt", "t.vqt", 3, "", "", "", none, {3, core::testrecord::item("Shown?", "", "1")});
+  EXPECT_EQ(get("t.txt"), q(0) + BR + BR + BR + q(1) + BR + BR + BR + core::fixwidth("Shown?", 800) + BR + BR + BR + BR + BR);
 }
 
 TEST_F(TextExport, NoNumberingAndNoSectionsLeavesTheQuestionFieldsAlone) {

@@ -38,6 +38,7 @@ std::string nines(int n) { return std::string(static_cast<std::size_t>(n), '9');
 TEST(CalcEngine, KeySequencesGiveTheirReadouts) {
   struct Row {
     std::string keys, readout, told;
+    std::string box = "";  // what "=" carries into the answer box, where given
   };
   const Row rows[] = {
       // digits go in front of the point until the point is pressed
@@ -48,23 +49,24 @@ TEST(CalcEngine, KeySequencesGiveTheirReadouts) {
       {"7 3 . 2 5 + . 5", "0.5", ""},
       {"7 3 . 2 5 + . 5 =", "73.75", ""},
       // the exercises' sequences
-      {"1 . 5 + 2 =", "3.5", ""},
+      {"1 . 5 + 2 =", "3.5", "", "3.5"},
       {"5 X - 3 =", "-15", ""},
       {"5 - - 3 =", "8", ""},
-      {"- 4 =", "-4.", ""},
+      {"- 4 =", "-4.", "", "-4"},
       {"2 + 3 = 7 + 1 =", "8", ""},
       {"2 + 3 CE 4 =", "6", ""},
       {"2 + X 3 =", "6", ""},
       {"2 + - 3 =", "-1", ""},
-      {"12 =", "12.", ""},
+      {"12 =", "12.", "", "12"},  // without the readout's point
       {"1 / 3 =", "0.333333333333333", ""},
       {"2 + 3 X 4 =", "20", ""},
       {"2 + 3 = - 1 =", "4", ""},  // after "=" a minus subtracts from the result
       {"- . 5 X 4 =", "-2", ""},
       {"0 . 1 + 0 . 2 =", "0.3", ""},
       {"4 - 6 =", "-2", ""},
+      {"0 X - 1 =", "0", ""},  // a result of minus zero shows as 0
       // division by zero keeps the first operand, and the calculation goes on
-      {"5 / 0 =", "5.", "Z"},
+      {"5 / 0 =", "5.", "Z", "5"},
       {"5 / 0 = + 1 =", "6", "Z"},
       {"5 / 0 = + 1 = / - 0 =", "6", "ZZ"},  // -0 is zero too
       // C and CE
@@ -74,9 +76,10 @@ TEST(CalcEngine, KeySequencesGiveTheirReadouts) {
       {"1 . CE 2 3 =", "23.", ""},   // CE clears a point typed in the entry
       // a readout of only a minus is taken as it stands and reads as 0
       {"2 + - - 3 =", "-3", ""},
-      {"5 X - =", "-", ""},
+      {"5 X - =", "-", "", "-"},
       {"5 X - = 3 =", "0", ""},
       {"- - 4 =", "-4.", ""},  // at the start a second minus does nothing
+      {"- -", "-0.", ""},
       {"5 / - / 0 =", "-", "Z"},
       // results beyond the range of a double: the running result stays
       {"1" + zeros(200) + " X 1" + zeros(200) + " =", "1" + zeros(200) + ".", "L"},
@@ -92,6 +95,9 @@ TEST(CalcEngine, KeySequencesGiveTheirReadouts) {
     const std::string shown = r.keys.size() > 60 ? r.keys.substr(0, 60) + "..." : r.keys;
     EXPECT_EQ(press(e, r.keys), r.told) << shown;
     EXPECT_EQ(e.readout, r.readout) << shown;
+    if (!r.box.empty()) {
+      EXPECT_EQ(e.boxtext(), r.box) << shown;
+    }
   }
 }
 

@@ -50,7 +50,7 @@ TEST(Marking, TypedAnswersAgainstStoredOnes) {
   };
   for (const MarkRow& r : rows) {
     SCOPED_TRACE(std::to_string(r.modnum) + " '" + r.typed + "' / '" + r.stored + "'");
-    const trainee::Marking m = trainee::markanswer(r.typed, r.stored, r.modnum);
+    const trainee::Marking m = trainee::markanswer(r.typed, r.stored, trainee::modulekind(r.modnum));
     EXPECT_EQ(m.verdict, r.verdict);
     EXPECT_EQ(m.ans, r.ans);
     EXPECT_EQ(m.answer, r.answer);
@@ -59,14 +59,14 @@ TEST(Marking, TypedAnswersAgainstStoredOnes) {
 }
 
 TEST(Marking, WrongAnswerMessageWithAndWithoutWorkedSolution) {
-  const trainee::Marking m = trainee::markanswer("kg", "mg", 7);
+  const trainee::Marking m = trainee::markanswer("kg", "mg", trainee::ModuleKind::Test);
   EXPECT_EQ(trainee::wrongmessage(m, true),
             "You answered KG.\r\nThe correct answer was MG.\r\nWould you like to see how this was worked out?");
   EXPECT_EQ(trainee::wrongmessage(m, false), "You answered KG.\r\nThe correct answer was MG.");
 }
 
 TEST(BuretteQuestions, WholeTextsForOneDraw) {
-  const trainee::BuretteQuestion one = trainee::burettequestion(1, 0.49f);
+  const trainee::BuretteQuestion one = trainee::burettequestion(trainee::ModuleKind::CountingDrops, 0.49f);
   EXPECT_EQ(one.answer, 44);
   EXPECT_EQ(one.question,
             "Observe the giving set on the right\r\nand count the number of drops\r\ngiven over one minute\r\n"
@@ -79,7 +79,7 @@ TEST(BuretteQuestions, WholeTextsForOneDraw) {
             "delivered over one minute.\r\n\r\nThe counter to the right will count the number of drops delivered "
             "over one minute.");
 
-  const trainee::BuretteQuestion two = trainee::burettequestion(2, 0.0f);
+  const trainee::BuretteQuestion two = trainee::burettequestion(trainee::ModuleKind::SettingFlowRate, 0.0f);
   EXPECT_EQ(two.answer, 20);
   EXPECT_EQ(two.question,
             "Set the IV to 20 drops per minute.\r\n\r\n"
@@ -89,8 +89,8 @@ TEST(BuretteQuestions, WholeTextsForOneDraw) {
             "at a glance. It is a good idea to set the IV roughly where you think it should be then time it to see "
             "how accurate you are. Adjust in small increments upwards or downwards until the timing is correct.");
   // the rates run from 20 to 68, always even
-  EXPECT_EQ(trainee::burettequestion(2, 0.9999f).answer, 68);
-  EXPECT_EQ(trainee::burettequestion(1, 0.04f).answer, 22);
+  EXPECT_EQ(trainee::burettequestion(trainee::ModuleKind::SettingFlowRate, 0.9999f).answer, 68);
+  EXPECT_EQ(trainee::burettequestion(trainee::ModuleKind::CountingDrops, 0.04f).answer, 22);
 }
 
 }  // namespace

@@ -76,6 +76,86 @@ TEST(Session, EachJudgedAnswerMovesOneSessionCountOneModuleCountAndTheFlag) {
   EXPECT_TRUE(c.test);
 }
 
+// Events: S Start, Next, No or OK; R and W a right and a wrong answer shown
+// (W offering the solution, w not); P a pass; H Show Me or Yes; K the
+// solution's OK.
+trainee::Session answering(const std::string& events) {
+  Session s;
+  for (const char e : events) {
+    if (e == 'S') s.goon();
+    if (e == 'R' || e == 'P') s.judged(e == 'R' ? Verdict::Right : Verdict::Pass, true, true);
+    if (e == 'W' || e == 'w') s.judged(Verdict::Wrong, true, e == 'W');
+    if (e == 'H') s.showsolution();
+    if (e == 'K') s.putsolutionaway();
+  }
+  return s;
+}
+
+TEST(Session, AnswerStatesFollowTheirButtons) {
+  using enum trainee::AnswerState;
+  struct Row {
+    const char* events;
+    trainee::AnswerState state;
+    int ansstate;
+    bool ivrun;
+  };
+  const Row rows[] = {
+      {"", NotStarted, 0, false},        {"H", NotStarted, 0, false},
+      {"S", Waiting, 0, false},          {"SP", Waiting, 0, false},
+      {"SR", RightShown, 2, true},       {"SRS", Waiting, 0, false},
+      {"SRH", RightShown, 2, true},      {"SW", WrongShown, 1, true},
+      {"SWR", WrongShown, 1, true},      {"SWS", Waiting, 0, false},
+      {"SWH", SolutionShown, 1, true},   {"SWHS", SolutionShown, 1, true},
+      {"SWHK", Waiting, 0, false},       {"SH", SolutionShown, 0, true},
+      {"SHR", SolutionShown, 0, true},   {"SHK", Waiting, 0, false},
+  };
+  for (const Row& r : rows) {
+    const Session s = answering(r.events);
+    EXPECT_EQ(s.answerstate, r.state) << r.events;
+    EXPECT_EQ(s.ansstate(), r.ansstate) << r.events;
+    EXPECT_EQ(s.ivrun(), r.ivrun) << r.events;
+    // "=" fills the answer box only while it waits, in a module that types it.
+    EXPECT_EQ(s.calculatorfills(trainee::ModuleKind::Test), r.state == Waiting) << r.events;
+    EXPECT_FALSE(s.calculatorfills(trainee::ModuleKind::SettingFlowRate)) << r.events;
+  }
+}
+
+TEST(Session, EachAnswerStateShowsItsControls) {
+  using trainee::ModuleKind;
+  struct Row {
+    const char* events;
+    ModuleKind kind;
+    bool hassolution, showmeoff;
+    trainee::AnswerControls shown;
+  };
+  const Row rows[] = {
+      {"", ModuleKind::Metric, true, true, {}},
+      {"", ModuleKind::Metric, true, false, {.showmeenabled = true}},
+      {"S", ModuleKind::Metric, true, false,
+       {.startcaption = "&Answer", .showme = true, .showmeenabled = true, .answerbox = true, .status = true}},
+      {"S", ModuleKind::Test, false, false,
+       {.startcaption = "&Answer", .showme = true, .answerbox = true, .status = true}},
+      {"S", ModuleKind::SettingFlowRate, true, true,
+       {.startcaption = "A&nswer", .showme = true, .accept = true, .status = true}},
+      {"SW", ModuleKind::Metric, true, false,
+       {.start = false, .startcaption = "&Answer", .quit = false, .yesno = true, .incorrect = true, .status = true}},
+      {"Sw", ModuleKind::Metric, true, false,
+       {.start = false, .startcaption = "&Answer", .quit = false, .ok = true, .incorrect = true, .status = true}},
+      {"SR", ModuleKind::Metric, true, false,
+       {.startcaption = "&Next", .showme = true, .correct = true, .status = true}},
+      {"SWH", ModuleKind::Metric, true, false,
+       {.startenabled = false, .startcaption = "&Answer", .showme = true, .showmeenabled = true,
+        .showmecaption = "&OK", .answerbox = true, .answerboxenabled = false, .solution = true, .status = true}},
+      {"SH", ModuleKind::SettingFlowRate, true, false,
+       {.startenabled = false, .startcaption = "A&nswer", .showme = true, .showmeenabled = true,
+        .showmecaption = "&OK", .answerboxenabled = false, .solution = true, .status = true}},
+  };
+  for (const Row& r : rows) {
+    const trainee::AnswerControls c = answering(r.events).controls(r.kind, r.hassolution, r.showmeoff);
+    EXPECT_TRUE(c == r.shown) << r.events << " " << static_cast<int>(r.kind);
+  }
+}
+
 class TestWalk : public testsupport::TempFolder {};
 
 // Blank records and records without a question or an answer are skipped;
