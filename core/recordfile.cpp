@@ -110,15 +110,27 @@ Quick quickread(const std::filesystem::path& p, std::size_t length, long record,
   const auto index = static_cast<std::uintmax_t>(record - 1);
   const auto offset = index * length;
   OpenRecordFile& f = lastrecordfile();
+  // The record as read: a descriptor that fails a read is not kept.
+  auto outcome = [&](auto read) {
+    std::optional<std::string> got;
+    try {
+      got = read();
+    } catch (const FileError&) {
+      f.drop();
+      throw;
+    }
+    if (!got) return Quick::Beyond;
+    bytes = std::move(*got);
+    return Quick::Read;
+  };
   struct stat st {};
   if (f.fd >= 0 && f.path == p.native() && index <= MAX_RECORD_NUMBER) {
     const RangeLock lock(f.fd, F_RDLCK, offset, length);
     if (lock.held() && ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && f.device == st.st_dev &&
         f.inode == st.st_ino) {
       if (offset + length > static_cast<std::uintmax_t>(st.st_size)) return Quick::Beyond;
-      std::optional<std::string> got;
-      try {
-        got = readheld(f.fd, p, offset, length, true);
+      return outcome([&] {
+        std::optional<std::string> got = readheld(f.fd, p, offset, length, true);
         if (got && !f.unchanged(st)) {
           if (const auto journal = pendingjournal(f.fd, p)) {
             journal->undo(*got, offset);
@@ -128,13 +140,8 @@ Quick quickread(const std::filesystem::path& p, std::size_t length, long record,
             f.lookedat(st);
           }
         }
-      } catch (const FileError&) {
-        f.drop();
-        throw;
-      }
-      if (!got) return Quick::Beyond;
-      bytes = std::move(*got);
-      return Quick::Read;
+        return got;
+      });
     }
     if (!lock.held()) {
       f.drop();
@@ -157,16 +164,7 @@ Quick quickread(const std::filesystem::path& p, std::size_t length, long record,
     f.inode = st.st_ino;
   }
   if (index > MAX_RECORD_NUMBER || offset + length > static_cast<std::uintmax_t>(st.st_size)) return Quick::Beyond;
-  std::optional<std::string> got;
-  try {
-    got = readlocked(f.fd, p, offset, length);
-  } catch (const FileError&) {
-    f.drop();
-    throw;
-  }
-  if (!got) return Quick::Beyond;
-  bytes = std::move(*got);
-  return Quick::Read;
+  return outcome([&] { return readlocked(f.fd, p, offset, length); });
 }
 
 }  // namespace
