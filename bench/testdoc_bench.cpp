@@ -41,8 +41,9 @@ void BM_DeleteQuestion99(benchmark::State& state) {
   authoring::TestDocument doc;
   for (auto _ : state) {
     state.PauseTiming();
+    // The file put back whole is another file to the document, which
+    // refuses to write to it until it has opened it again.
     core::writewholefile("t.vqt", bytes);
-    // Put back whole, the file is another one: the document counts it anew.
     doc.opentest("t.vqt");
     doc.qno = 1;
     state.ResumeTiming();

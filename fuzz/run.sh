@@ -12,6 +12,10 @@ case "$build" in
   *) out="$root/${build}-fuzz" ;;
 esac
 seconds="${FUZZ_SECONDS:-20}"
+# Another compiler named in FUZZ_CXX is the caller's to provide.
+if [ -z "${FUZZ_CXX:-}" ]; then
+  bash scripts/deps.sh fuzz || exit 1
+fi
 cxx="${FUZZ_CXX:-clang++}"
 if ! command -v "$cxx" >/dev/null 2>&1; then
   echo "fuzz: $cxx not found; fuzz targets not run" >&2

@@ -2,14 +2,19 @@
 # Configures build/ (or $BUILD_DIR) and builds the targets named, or
 # everything (programs, tests, benchmarks) when none is named:
 #   scripts/build.sh [target...]
-# DOSAVO_WERROR, DOSAVO_BUILD_UI and DOSAVO_BUILD_BENCH, when set in the
-# environment, are passed on as the CMake options of the same names.
+# Warnings are errors when DOSAVO_WERROR is ON, or when it is unset and the
+# environment has CI=true; the value is given at every configure, so that
+# no earlier run's choice stays behind in the folder. DOSAVO_BUILD_UI,
+# DOSAVO_BUILD_BENCH and DOSAVO_SANITIZE, when set in the environment, are
+# passed on as the CMake options of the same names.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/deps.sh
+bash scripts/deps.sh build
 build="${BUILD_DIR:-build}"
-options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
-for option in DOSAVO_WERROR DOSAVO_BUILD_UI DOSAVO_BUILD_BENCH; do
+werror=OFF
+[ "${CI:-}" = true ] && werror=ON
+options=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DDOSAVO_WERROR=${DOSAVO_WERROR:-$werror}")
+for option in DOSAVO_BUILD_UI DOSAVO_BUILD_BENCH DOSAVO_SANITIZE; do
   if [ -n "${!option:-}" ]; then
     options+=("-D$option=${!option}")
   fi

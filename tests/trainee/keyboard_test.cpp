@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -454,7 +455,8 @@ TEST_F(Keyboard, EveryWindowAnswersF1AndIsFixedWithTheProgramIcon) {
     checked.push_back(w.metaObject()->className());
     activate(w);
     press(w, Qt::Key_F1);
-    QWidget* help = nullptr;
+    // Escape closes the help, which then deletes itself: held by QPointer.
+    QPointer<QWidget> help;
     for (QWidget* t : QApplication::topLevelWidgets())
       if (t->windowTitle() == "Dosavo Help" && t->isVisible()) help = t;
     ASSERT_NE(help, nullptr);
@@ -465,7 +467,7 @@ TEST_F(Keyboard, EveryWindowAnswersF1AndIsFixedWithTheProgramIcon) {
     EXPECT_EQ(help->parentWidget(), &w);  // usable while w is modal
     EXPECT_LE((help->frameGeometry().center() - w.frameGeometry().center()).manhattanLength(), 2);
     press(*help, Qt::Key_Escape);
-    EXPECT_FALSE(help->isVisible());
+    EXPECT_TRUE(help.isNull() || !help->isVisible());
     QCoreApplication::processEvents();
     EXPECT_TRUE(w.isActiveWindow());  // the keyboard goes back to the window
 
