@@ -250,7 +250,11 @@ void filesys::journalledwrite(int fd, const std::filesystem::path& p, const std:
   if (err != 0 && f.recordcut) stopdead(p);
   if (err == 0 && syncfile(fd, true) != 0) err = errno;
   if (err == 0) {
-    if (journalled) ::unlink(jp.c_str());
+    // The journal's removal is made to last as well: a journal that came
+    // back after a power cut would put the old bytes back over a write
+    // already reported done. The records are in place by then, so a folder
+    // that cannot be flushed does not fail the write.
+    if (journalled && ::unlink(jp.c_str()) == 0) syncfolder(p.parent_path());
     return;
   }
   // A write that failed part-way is undone at once; should that fail too,
