@@ -86,7 +86,7 @@ void Frmexam::Cmdgenerate_Click() {
     runbatch(doc, plan, tickedkinds(ticks), [this](int kind) { return createquestion(kind); },
              [this] { showquestion1(); });
   } catch (const core::FileError& e) {
-    filefailed("The new question could not be written to", e, "The batch was stopped.");
+    filefailed("The new questions could not be written to", e, "None of them was stored.");
   }
   Txtquestion_Change();
   Txtquestion[0]->setFocus();

@@ -84,7 +84,34 @@ void BM_DeleteDrug32767(benchmark::State& state) {
   if (db.reccount != RECORDS - 1) state.SkipWithError("no deletion");
 }
 
+// The save of one drug: in place over record 100, and as a new record
+// after the last, flushes included.
+void BM_SaveDrug(benchmark::State& state) {
+  FullDatabase files;
+  authoring::DrugDatabase db;
+  db.opendatabase();
+  const bool append = state.range(0) != 0;
+  db.currec = 100;
+  db.readcurrent();
+  for (auto _ : state) {
+    if (append) {
+      state.PauseTiming();
+      if (db.reccount > RECORDS + 100) {
+        files.restore();
+        db.opendatabase();
+      }
+      db.last();
+      db.next();
+      db.acceptnew();
+      state.ResumeTiming();
+    }
+    db.writecurrent();
+  }
+  state.SetLabel(append ? "append" : "in place");
+}
+
 }  // namespace
 
+BENCHMARK(BM_SaveDrug)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_IndexRebuild32767)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DeleteDrug32767)->Unit(benchmark::kMillisecond);

@@ -3,6 +3,9 @@
 // (<build>/sample), otherwise a small database written for the run.
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -145,6 +148,17 @@ struct Locks {
   }
   ~Locks() { core::setwritefaults({}); }
 };
+
+// The yardstick of a question's cost: one bare 240-byte pread of the
+// database, the file kept open.
+void BM_BarePread240(benchmark::State& bs) {
+  Setup& s = setup();
+  const int fd = ::open((s.folder / core::DRUG_DATABASE).c_str(), O_RDONLY | O_CLOEXEC);
+  char record[240];
+  for (auto _ : bs) benchmark::DoNotOptimize(::pread(fd, record, sizeof record, 240));
+  ::close(fd);
+}
+BENCHMARK(BM_BarePread240);
 
 // Questions one after another from the folder's tablet or fluid drugs.
 void questions(benchmark::State& bs, BenchFolder& f, DrugGenerator generator, bool tablet) {

@@ -1,6 +1,6 @@
 // For tests only: faults put into the file layer, the counts it keeps of
-// its lock waits and folder flushes, a hook into the reading of a set, and
-// the temporary names it makes. The product never sets any of these.
+// its lock waits and folder flushes, and a hook into the reading of a set.
+// The product never sets any of these.
 #pragma once
 
 #include <cerrno>
@@ -32,6 +32,14 @@ struct WriteFaults {
   // A lock wait counts its pauses without sleeping them, so that a test
   // sees the wait's whole length at once.
   bool sleeplesswaits = false;
+  // The machine's name as the file layer sees it (empty: its own), and the
+  // counter that the next temporary name counts on from.
+  std::string hostname{};
+  std::optional<unsigned long> tempserial{};
+  // A record write stops dead, as a kill stops it, with nothing put back:
+  // its journal after this many bytes, or its records after this many (0:
+  // once the journal lasts, before the first byte of the file changes).
+  std::optional<std::size_t> journalcut{}, recordcut{};
 };
 void setwritefaults(const WriteFaults& faults);
 // Sets wholeafter alone, failing with an I/O error (nullopt: whole-file
@@ -50,18 +58,5 @@ FileCounts& filecounts();
 // read (0) and after the nth file (from 1) is opened; a test replaces the
 // set there. Empty: none.
 void setsetreadhook(std::function<void(int)> hook);
-
-// The mark a machine of that name gives its temporary files: letters,
-// digits and hyphens as they are, every other byte as "_" and two hex
-// digits, so that two names never share a mark.
-std::string hostmark(const std::string& hostname);
-// A temporary file's name for target, written by process pid of the
-// machine with that mark, and the parts read back from such a name.
-std::string tempname(const std::string& target, const std::string& mark, long pid, unsigned long serial);
-struct TempName {
-  std::string target, mark;
-  long pid = 0;
-};
-std::optional<TempName> parsetempname(const std::string& name);
 
 }  // namespace core

@@ -2,6 +2,7 @@
 // and reading and appending.
 #include <fcntl.h>
 #include <linux/magic.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <sys/vfs.h>
 #include <unistd.h>
@@ -230,6 +231,14 @@ RangeLock::~RangeLock() {
   if (held_) lockrange(fd_, F_UNLCK, start_, length_);
 }
 
+namespace {
+// A folder's flush, counted as it is made.
+int flushcounted(int dfd) {
+  ++filecounts().folderflushes;
+  return ::fsync(dfd);
+}
+}  // namespace
+
 int syncfolder(const std::filesystem::path& dir) {
   const int dfd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   // A folder that cannot be opened to be flushed (on some file servers) is
@@ -238,10 +247,8 @@ int syncfolder(const std::filesystem::path& dir) {
   int err = 0;
   if (faulthere(faults().flushfolder)) {
     err = faults().error;
-  } else if (::fsync(dfd) != 0) {
+  } else if (flushcounted(dfd) != 0) {
     err = errno;
-  } else {
-    ++filecounts().folderflushes;
   }
   ::close(dfd);
   return err == EINVAL || err == EROFS ? 0 : err;
@@ -267,15 +274,15 @@ namespace {
 // A file to be read whole: an ordinary file, and no bigger than any data
 // file of either program comes near (a bigger one, a sparse one say, is
 // refused rather than read into memory). It holds a shared lock over the
-// whole file until it is closed; the file is refused (and closed) when the
-// lock is not had.
+// whole file until it is closed (all its data, but not the byte its
+// writer holds); the file is refused (and closed) when the lock is not had.
 void requirewhole(int fd, const std::filesystem::path& p) {
   const struct stat st = requireordinary(fd, p);
   if (static_cast<std::uintmax_t>(st.st_size) > MAX_WHOLE_FILE) {
     ::close(fd);
     throw FileError(ErrOverflow, describe(p) + ": too large");
   }
-  if (lockrange(fd, F_RDLCK, 0, 0)) return;
+  if (lockrange(fd, F_RDLCK, 0, WRITER_BYTE)) return;
   ::close(fd);
   throwlocked(p);
 }
@@ -294,9 +301,29 @@ int openread(const std::string& name) {
 }
 
 int openwhole(const std::string& name) {
+  const auto p = datapath(name);
   const int fd = openread(name);
-  requirewhole(fd, datapath(name));
-  return fd;
+  requirewhole(fd, p);
+  const auto journal = pendingjournal(fd, p);
+  if (!journal) return fd;
+  // A write cut off: the file is given as it was before, from a copy in
+  // memory.
+  std::string bytes;
+  struct stat st {};
+  if (::fstat(fd, &st) == 0) {
+    bytes.assign(static_cast<std::size_t>(st.st_size), '\0');
+    const long long got = readfully(fd, bytes.data(), bytes.size(), 0);
+    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+  }
+  ::close(fd);
+  journal->undo(bytes, 0);
+  const int copy = ::memfd_create("rolled back", MFD_CLOEXEC);
+  if (copy < 0 || putdown(copy, bytes, 0, std::nullopt) != 0 || ::lseek(copy, 0, SEEK_SET) != 0) {
+    const int err = errno;
+    if (copy >= 0) ::close(copy);
+    throw FileError(errnoerror(err), "read failed: " + describe(p));
+  }
+  return copy;
 }
 
 std::string readwholefile(const std::string& name) {
@@ -316,9 +343,12 @@ std::string readwholefile(const std::string& name) {
   std::string bytes(static_cast<std::size_t>(st.st_size), '\0');
   const long long got = readfully(fd, bytes.data(), bytes.size(), -1);
   const int err = errno;
+  const auto journal = got < 0 ? std::nullopt : pendingjournal(fd, p);
   ::close(fd);
   if (got < 0) throw FileError(errnoerror(err), "read failed: " + describe(p));
   bytes.resize(static_cast<std::size_t>(got));  // the file may have shrunk meanwhile
+  // A write cut off reads as the file was before it.
+  if (journal) journal->undo(bytes, 0);
   return bytes;
 }
 

@@ -10,23 +10,51 @@
 // the note goes. The trainee program writes only its settings record and
 // appends to its logs.
 //
+// Record writes under a journal. A write of records in place (one record,
+// or a batch of them as one write) first puts a rollback journal beside
+// the file, "." + its name + ".jnl": the file's device, inode and length,
+// and the old bytes of the ranges about to be written, with a checksum.
+// The journal is flushed before the file is touched; the records are
+// written and flushed; then the journal goes. A journal cut short does not
+// add up and means the file was never touched. A folder that refuses new
+// files (a file another user lets us write, in a folder of theirs) gets
+// no journal, and its records are written as before.
+//
 // Who reads what. Both programs read record files a record at a time
 // (readrecord, RecordFile) and whole (readwholefile, openwhole), and the
 // list files item by item; the three drug lists are opened as one set
 // (openset), which reads the new files a committed note names, so no
-// program ever loads lists of two rebuilds.
+// program ever loads lists of two rebuilds. A reader that finds a sound
+// journal of the file takes the old bytes and length from it, so a write
+// cut off is never seen half done; the ordinary case costs one look at the
+// journal's name.
+//
+// Editing locks. An editor holds, for as long as it has a file open, the
+// editing lock of that file (core/editlock.h): a lock on a small file
+// beside it, so that a second editor is refused before it writes. Within
+// that, each write of records holds the writer's byte below for just the
+// length of the write.
 //
 // Locks. Each record read holds a shared lock on the record's bytes, each
 // record write a sole one; a whole-file read holds a shared lock on the
-// whole file. A lock not had within a few seconds fails the operation with
-// 75; a file system that keeps no locks is used without them. Whole-file
-// and set replacements take no lock: a rename is seen whole or not at all.
+// whole file. A writer also holds, for the whole of its write, a sole lock
+// on one byte far beyond any data (the writer's byte): one writer at a
+// time per file, and a journal found by whoever holds that byte, or by a
+// reader under its lock, is one whose writer is gone (the system drops a
+// dead program's locks). A lock not had within a few seconds fails the
+// operation with 75; a file system that keeps no locks is used without
+// them. Whole-file and set replacements take no lock: a rename is seen
+// whole or not at all.
 //
 // A cut-off write. A replaced file is its old or its new self; a
 // temporary file left by a writer that is gone is removed when the tool
 // next starts (tidyworkdir), which also finishes a set whose note lasted:
 // its remaining new files are renamed, then the note is removed. Until
-// then, readers already take the set from the note.
+// then, readers already take the set from the note. A record write cut off
+// is rolled back (rollback) by the next writer of the file, by the tool's
+// start-up for the files of its folder, and by the editors when they open
+// a file: the old bytes and length go back, are flushed, and the journal
+// goes.
 #pragma once
 
 #include <cstdint>
@@ -98,7 +126,8 @@ void writewholefile(const std::string& name, const std::string& bytes);
 // failure before it a plain FileError.
 void writewholefiles(std::initializer_list<std::pair<std::string, std::string_view>> files);
 // Start-up care of the working folder after a program was stopped while
-// it wrote: sets of files left part-replaced are finished from the new
+// it wrote: record writes cut off are rolled back (rollback), sets of
+// files left part-replaced are finished from the new
 // files their note names, then the temporary files of our own naming
 // whose writer (a process of this machine) is no longer running are
 // removed. Nothing else is touched; failures pass silently.
@@ -110,6 +139,12 @@ class SetUnfinished : public FileError {
  public:
   using FileError::FileError;
 };
+// Rolls back a record file's write that its writer did not finish (the
+// program was killed, the power cut): when the file's journal is there and
+// no writer is at work on the file, its old bytes and length go back and
+// the journal goes. Failures pass silently; readers take the old bytes
+// from the journal meanwhile.
+void rollback(const std::string& name);
 
 // A set of files of one folder opened to be read, as one replacement of
 // the set left them: the old files, or the new ones that a committed note
@@ -179,6 +214,9 @@ class RecordFile {
 
   std::optional<std::string> read(long record);
   void write(long record, const std::string& bytes);
+  // Writes several records (number, bytes) as one: all or none of them,
+  // even when the program is killed part-way.
+  void write(const std::vector<std::pair<long, std::string>>& records);
   std::uintmax_t size();
   // Whole records in the file (length / record length, rounded down).
   long wholerecords() { return static_cast<long>(size() / length_); }
@@ -189,6 +227,7 @@ class RecordFile {
   std::size_t length_;
   int fd_ = -1;
   bool writable_ = true;
+  bool created_ = false;  // the file did not exist until this object opened it
 };
 
 }  // namespace core

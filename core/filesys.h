@@ -10,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/filefaults.h"
 
@@ -75,5 +77,85 @@ class RangeLock {
 // Flushes a folder so that the names made or changed in it last; 0 or the
 // errno of the failure.
 int syncfolder(const std::filesystem::path& dir);
+// Flushes a file (its data and what reading it needs, its length, when
+// dataonly), and renames one; -1 with errno on failure. Each is a step that
+// a test may make fail.
+int syncfile(int fd, bool dataonly = false);
+int renamefile(const std::string& from, const std::filesystem::path& to);
+
+// ---- temporary names
+
+// The mark a machine of that name gives its temporary files: letters,
+// digits and hyphens as they are, every other byte as "_" and two hex
+// digits, so that two names never share a mark.
+std::string hostmark(const std::string& hostname);
+// A temporary file's name for target, written by process pid of the
+// machine with that mark, and the parts read back from such a name.
+std::string tempname(const std::string& target, const std::string& mark, long pid, unsigned long serial);
+struct TempName {
+  std::string target, mark;
+  long pid = 0;
+};
+std::optional<TempName> parsetempname(const std::string& name);
+
+// ---- rollback journals
+
+// A record file's journal: "." + its name + ".jnl", beside it: hidden, and
+// of neither form that a temporary file or a note of a set has.
+constexpr std::string_view JOURNAL_END = ".jnl";
+std::filesystem::path journalfor(const std::filesystem::path& file);
+// The byte of a record file that its writer holds a sole lock on for the
+// whole of a write, journal included: beyond any data, so that no read
+// lock covers it. Whoever gets it knows that no writer is at work, and
+// that a journal found is one whose writer is gone.
+constexpr std::uintmax_t WRITER_BYTE = std::uintmax_t{1} << 62;
+// What a journal tells of its file before the write it covers: the length,
+// and the old bytes of the ranges being overwritten, at their offsets.
+struct Journal {
+  std::uintmax_t length = 0;
+  std::vector<std::pair<std::uintmax_t, std::string>> pieces;
+  // Makes bytes, read from the file at offset, what they were before the
+  // write: cut at the old length, the old bytes put back.
+  void undo(std::string& bytes, std::uintmax_t offset) const;
+};
+// The sound journal of the file open as fd under the name p: complete, and
+// of this very file (not of one replaced whole since). Nothing when there
+// is none, at the cost of one look at the name. A reader holding a lock on
+// the bytes it reads finds only journals whose writer is gone, since a
+// writer holds a sole lock on what it writes.
+std::optional<Journal> pendingjournal(int fd, const std::filesystem::path& p);
+// Rolls back what the journal of the file open as fd tells, for a caller
+// that holds the writer's byte: the old bytes and length go back, are
+// flushed, and the journal goes. A journal that is not sound (cut off
+// before the file was touched, or of a file since replaced) just goes.
+// False when a journal, or something else under its name, is left.
+bool rollbacklocked(int fd, const std::filesystem::path& p);
+// Writes bytes at offsets of the file open as fd as one: the journal is
+// written and flushed, then the bytes, which are flushed, then the journal
+// goes (a folder that refuses new files gets no journal). A failure puts the old bytes back before it is reported. The
+// caller holds the writer's byte and sole locks on the ranges.
+struct Piece {
+  std::uintmax_t offset;
+  std::string_view bytes;
+};
+void journalledwrite(int fd, const std::filesystem::path& p, const std::vector<Piece>& pieces);
+
+// ---- notes of sets
+
+// The note of a set of files being replaced, beside the first of them:
+// "." + its name + ".set", holding for each file of the set its name and
+// the name of the new file that replaces it, each on a line of its own.
+constexpr std::string_view NOTE_END = ".set";
+std::filesystem::path notefor(const std::filesystem::path& first);
+// The note's text for (target, new file) pairs; empty when the set cannot
+// have one (files of several folders, or a name with a line break in it).
+std::string notetext(const std::vector<std::pair<std::filesystem::path, std::string>>& set);
+// A new file that a note names and that is still there to be renamed: a
+// regular file, never a link or anything else put there by hand.
+bool newfilethere(const std::filesystem::path& p);
+// Finishes a set from its note: every new file still there is renamed over
+// its target, then the note goes. Gives the temporary files it could not
+// rename; they and the note stay for the next start.
+std::vector<std::string> finishset(const std::filesystem::path& notepath);
 
 }  // namespace core::filesys

@@ -1,6 +1,5 @@
-// Whole files and sets of files replaced through temporary files, the
-// start-up finishing and tidying of what a cut-off write left, and the
-// reading of a set as one replacement left it.
+// Whole files and sets of files replaced through temporary files, and the
+// start-up finishing and tidying of what a cut-off write left.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -10,11 +9,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <thread>
+#include <utility>
 
 #include "core/errors.h"
 #include "core/files.h"
@@ -32,6 +30,7 @@ constexpr std::string_view TEMP_END = ".tmp";
 bool plainmarkchar(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-'; }
 
 std::string thishost() {
+  if (!faults().hostname.empty()) return faults().hostname;
   char buffer[256] = {};
   if (::gethostname(buffer, sizeof buffer - 1) != 0) return std::string();
   return buffer;
@@ -47,17 +46,14 @@ std::string oldhostmark(const std::string& hostname) {
   return out.empty() ? std::string("host") : out;
 }
 
-const std::string& ourmark() {
-  static const std::string mark = hostmark(thishost());
-  return mark;
-}
+std::string ourmark() { return hostmark(thishost()); }
 
 bool digits(std::string_view t) {
   return !t.empty() && t.size() < 10 && std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 }  // namespace
 
-std::string hostmark(const std::string& hostname) {
+std::string filesys::hostmark(const std::string& hostname) {
   if (hostname.empty()) return "_";
   std::string out;
   for (const char c : hostname) {
@@ -76,14 +72,14 @@ std::string hostmark(const std::string& hostname) {
 // counter + ".tmp", so that start-up can tell which machine and process
 // wrote one. A long target's name is cut so that the whole stays within
 // the longest name a folder holds.
-std::string tempname(const std::string& target, const std::string& mark, long pid, unsigned long serial) {
+std::string filesys::tempname(const std::string& target, const std::string& mark, long pid, unsigned long serial) {
   const std::string tail = ".~" + mark + "~" + std::to_string(pid) + "~" + std::to_string(serial % 1000000000) +
                            std::string(TEMP_END);
   const std::size_t room = NAME_MAX > tail.size() + 1 ? NAME_MAX - tail.size() - 1 : 0;
   return "." + target.substr(0, std::min<std::size_t>(room, 160)) + tail;
 }
 
-std::optional<TempName> parsetempname(const std::string& name) {
+std::optional<TempName> filesys::parsetempname(const std::string& name) {
   if (name.size() < 2 + TEMP_END.size() || name[0] != '.' ||
       name.compare(name.size() - TEMP_END.size(), TEMP_END.size(), TEMP_END) != 0)
     return std::nullopt;
@@ -101,6 +97,23 @@ std::optional<TempName> parsetempname(const std::string& name) {
   t.mark = body.substr(start + 1, first - start - 1);
   t.pid = std::stol(process);
   return t;
+}
+
+// The steps that make a new file last, each with its fault point.
+int filesys::syncfile(int fd, bool dataonly) {
+  if (faulthere(faults().flushfile)) {
+    errno = faults().error;
+    return -1;
+  }
+  return dataonly ? ::fdatasync(fd) : ::fsync(fd);
+}
+
+int filesys::renamefile(const std::string& from, const std::filesystem::path& to) {
+  if (faulthere(faults().rename)) {
+    errno = faults().error;
+    return -1;
+  }
+  return ::rename(from.c_str(), to.c_str());
 }
 
 namespace {
@@ -126,6 +139,7 @@ bool mayberunning(long pid) {
 // sets temp to its name; -1 with errno on failure.
 int createtemp(const std::filesystem::path& target, std::string& temp) {
   static std::atomic<unsigned long> serial{0};
+  if (faults().tempserial) serial = *std::exchange(faults().tempserial, std::nullopt);
   for (int attempt = 0; attempt < 100; ++attempt) {
     temp = (target.parent_path() / tempname(target.filename().string(), ourmark(), ::getpid(), ++serial)).string();
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -151,23 +165,6 @@ std::filesystem::path replacedfile(const std::filesystem::path& p) {
   return target;
 }
 
-// The steps that make a new file last, each with its fault point.
-int syncfile(int fd) {
-  if (faulthere(faults().flushfile)) {
-    errno = faults().error;
-    return -1;
-  }
-  return ::fsync(fd);
-}
-
-int renamefile(const std::string& from, const std::filesystem::path& to) {
-  if (faulthere(faults().rename)) {
-    errno = faults().error;
-    return -1;
-  }
-  return ::rename(from.c_str(), to.c_str());
-}
-
 // A new file written and flushed beside the file it is to replace.
 struct Prepared {
   std::filesystem::path target;
@@ -176,6 +173,9 @@ struct Prepared {
 
 Prepared prepare(const std::string& name, std::string_view bytes) {
   if (name.empty()) throw FileError(ErrBadFileName, "empty file name");
+  // A record write cut off goes back first, so that no journal of the old
+  // file outlives it.
+  rollback(name);
   const auto p = replacedfile(datapath(name));
   // The target must be an ordinary file that may be written: a folder, a
   // pipe, a device or a view of the system is never replaced, and a
@@ -239,126 +239,6 @@ void flushfolder(const std::filesystem::path& target) {
   if (const int err = syncfolder(target.parent_path()))
     throw FileError(errnoerror(err), "flush failed: " + describe(target.parent_path()) + ": " + std::strerror(err));
 }
-
-// ---- notes of sets -----------------------------------------------------------
-
-// The note of a set of files being replaced, beside the first of them:
-// "." + its name + ".set", holding for each file of the set its name and
-// the name of the new file that replaces it, each on a line of its own.
-constexpr std::string_view NOTE_END = ".set";
-// A note names a few files: anything much larger is no note of ours.
-constexpr std::uintmax_t MAX_NOTE = 65536;
-
-std::filesystem::path notefor(const std::filesystem::path& first) {
-  return first.parent_path() / ("." + first.filename().string() + std::string(NOTE_END));
-}
-
-// The note's text; empty when the set cannot have one (files of several
-// folders, or a name with a line break in it).
-std::string notetext(const std::vector<Prepared>& set) {
-  std::string text;
-  for (const Prepared& f : set) {
-    const std::string target = f.target.filename().string();
-    const std::string temp = std::filesystem::path(f.temp).filename().string();
-    if (f.target.parent_path() != set.front().target.parent_path() ||
-        target.find('\n') != std::string::npos || temp.find('\n') != std::string::npos)
-      return "";
-    text += target + "\n" + temp + "\n";
-  }
-  return text;
-}
-
-// Which file a name names: device and inode, or nothing.
-struct Identity {
-  dev_t device = 0;
-  ino_t inode = 0;
-  bool operator==(const Identity&) const = default;
-};
-
-Identity identityof(const struct stat& st) { return {st.st_dev, st.st_ino}; }
-
-Identity identityat(const std::filesystem::path& p, bool follow = true) {
-  struct stat st {};
-  if ((follow ? ::stat(p.c_str(), &st) : ::lstat(p.c_str(), &st)) != 0) return {};
-  return identityof(st);
-}
-
-// A note as read, held open so that the file it was cannot be mistaken for
-// a later one: its identity, and the pairs (target, new file) it names of
-// our naming, each new file for its own target; other lines are passed
-// over. A note that cannot be read names nothing.
-struct Note {
-  int fd = -1;
-  Identity identity;
-  std::vector<std::pair<std::string, std::string>> pairs;
-  Note() = default;
-  Note(Note&& other) noexcept
-      : fd(std::exchange(other.fd, -1)), identity(other.identity), pairs(std::move(other.pairs)) {}
-  Note& operator=(Note&&) = delete;
-  ~Note() {
-    if (fd >= 0) ::close(fd);
-  }
-  // The new file named for target, or empty.
-  std::string tempfor(const std::string& target) const {
-    for (const auto& [t, temp] : pairs)
-      if (t == target) return temp;
-    return {};
-  }
-};
-
-Note readnote(const std::filesystem::path& path) {
-  Note note;
-  note.fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-  // Only a note held open has an identity that no later note can take
-  // over; one that cannot be opened (a link, say) is no note of ours and
-  // is known by what its name names now.
-  if (note.fd < 0) {
-    if (errno != ENOENT) note.identity = identityat(path, false);
-    return note;
-  }
-  struct stat st {};
-  const bool ok = ordinary(note.fd, st);
-  note.identity = identityof(st);
-  if (!ok || static_cast<std::uintmax_t>(st.st_size) > MAX_NOTE) return note;
-  std::string text(static_cast<std::size_t>(st.st_size), '\0');
-  const long long got = readfully(note.fd, text.data(), text.size(), 0);
-  text.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
-  std::vector<std::string> lines;
-  for (std::size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
-    lines.push_back(text.substr(at, end - at));
-  for (std::size_t i = 0; i + 1 < lines.size(); i += 2) {
-    const std::string& target = lines[i];
-    const std::string& temp = lines[i + 1];
-    const auto parsed = parsetempname(temp);
-    if (target.empty() || target.find('/') != std::string::npos || temp.find('/') != std::string::npos || !parsed ||
-        parsed->target != target)
-      continue;
-    note.pairs.emplace_back(target, temp);
-  }
-  return note;
-}
-
-// A new file that a note names and that is still there to be renamed: a
-// regular file, never a link or anything else put there by hand.
-bool newfilethere(const std::filesystem::path& p) {
-  struct stat st {};
-  return ::lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
-
-// Finishes a set from its note: every new file still there is renamed over
-// its target, then the note goes. Gives the temporary files it could not
-// rename; they and the note stay for the next start.
-std::vector<std::string> finishset(const std::filesystem::path& notepath) {
-  std::vector<std::string> left;
-  const Note note = readnote(notepath);
-  if (note.fd < 0) return left;
-  const auto folder = notepath.parent_path();
-  for (const auto& [target, temp] : note.pairs)
-    if (newfilethere(folder / temp) && renamefile((folder / temp).string(), folder / target) != 0)
-      left.push_back(temp);
-  if (left.empty() && syncfolder(folder) == 0 && ::unlink(notepath.c_str()) == 0) syncfolder(folder);
-  return left;
-}
 }  // namespace
 
 // ---- writing -------------------------------------------------------------------
@@ -385,7 +265,9 @@ void writewholefiles(std::initializer_list<std::pair<std::string, std::string_vi
   // lasts on disk, the set is as good as replaced (readers take the new
   // files from it), and what a failure or a kill leaves undone tidyworkdir
   // finishes. Before that, a failure leaves every old file.
-  const std::string note = ready.size() > 1 ? notetext(ready) : std::string();
+  std::vector<std::pair<std::filesystem::path, std::string>> pairs;
+  for (const Prepared& f : ready) pairs.emplace_back(f.target, f.temp);
+  const std::string note = ready.size() > 1 ? notetext(pairs) : std::string();
   std::filesystem::path notepath;
   if (!note.empty()) {
     notepath = notefor(ready.front().target);
@@ -437,6 +319,11 @@ void tidyworkdir() {
     }
     ::closedir(d);
   }
+  // Writes of records cut off are rolled back, each file whose writer is gone.
+  for (const std::string& name : names)
+    if (name.size() > 1 + JOURNAL_END.size() &&
+        name.compare(name.size() - JOURNAL_END.size(), JOURNAL_END.size(), JOURNAL_END) == 0)
+      rollback(name.substr(1, name.size() - 1 - JOURNAL_END.size()));
   // Sets first: their new files are what the set is finished from.
   std::vector<std::string> kept;
   for (const std::string& name : names)
@@ -450,90 +337,6 @@ void tidyworkdir() {
     const auto p = datapath(name);
     if (newfilethere(p)) ::unlink(p.c_str());
   }
-}
-
-// ---- reading a set -------------------------------------------------------------
-
-namespace {
-std::function<void(int)>& setreadhook() {
-  static std::function<void(int)> hook;
-  return hook;
-}
-
-// Tries to open a set before giving up; each try fails only when another
-// program renamed one of its files during the try.
-constexpr int SET_TRIES = 100;
-}  // namespace
-
-void setsetreadhook(std::function<void(int)> hook) { setreadhook() = std::move(hook); }
-
-OpenSet& OpenSet::operator=(OpenSet&& other) noexcept {
-  if (this != &other) {
-    for (File& f : files_)
-      if (f.fd >= 0) ::close(f.fd);
-    files_ = std::move(other.files_);
-    other.files_.clear();
-  }
-  return *this;
-}
-
-OpenSet::~OpenSet() {
-  for (File& f : files_)
-    if (f.fd >= 0) ::close(f.fd);
-}
-
-OpenSet::File OpenSet::take(std::size_t i) {
-  if (i >= files_.size()) return {-1, ErrBadFileName};
-  return std::exchange(files_[i], File{-1, files_[i].error});
-}
-
-// A set is read as one replacement left it. While a committed note is
-// there, each file is its new file (still under its temporary name, or
-// renamed already); without one, each file is the one its name names.
-// Every file is held open while the names and the note are looked at
-// again: when each name (or its new file's name) still names the file
-// that was opened, and the note is the one read at first, all the files
-// were the set at one moment, and at that moment no note was being
-// carried out other than the one followed. Files held open cannot be
-// removed and their inodes reused, so the comparison is exact.
-OpenSet openset(const std::vector<std::string>& names) {
-  if (names.empty()) return OpenSet();
-  const std::filesystem::path notepath = notefor(datapath(names.front()));
-  const std::filesystem::path folder = notepath.parent_path();
-  for (int attempt = 1; attempt <= SET_TRIES; ++attempt) {
-    const Note note = readnote(notepath);
-    if (setreadhook()) setreadhook()(0);
-    std::vector<OpenSet::File> files;
-    std::vector<Identity> opened;
-    std::vector<std::filesystem::path> newfiles;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      const std::string temp = note.tempfor(datapath(names[i]).filename().string());
-      newfiles.push_back(temp.empty() ? std::filesystem::path() : folder / temp);
-      const bool fromnote = !temp.empty() && newfilethere(newfiles.back());
-      const std::filesystem::path path = fromnote ? newfiles.back() : datapath(names[i]);
-      OpenSet::File f;
-      try {
-        f.fd = openpath(path);
-        struct stat st {};
-        ::fstat(f.fd, &st);
-        opened.push_back(identityof(st));
-      } catch (const FileError& e) {
-        f.error = e.number();
-        opened.push_back(identityat(path));
-      }
-      files.push_back(f);
-      if (setreadhook()) setreadhook()(static_cast<int>(i + 1));
-    }
-    OpenSet set(std::move(files));
-    bool same = identityat(notepath, false) == note.identity;
-    for (std::size_t i = 0; same && i < names.size(); ++i)
-      same = identityat(datapath(names[i])) == opened[i] ||
-             (!newfiles[i].empty() && opened[i] != Identity{} && identityat(newfiles[i]) == opened[i]);
-    if (same) return set;
-    if (attempt > 10) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  // Replaced again and again while it was read: no set is had.
-  return OpenSet(std::vector<OpenSet::File>(names.size(), OpenSet::File{-1, ErrPathFileAccess}));
 }
 
 }  // namespace core

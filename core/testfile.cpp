@@ -80,9 +80,13 @@ testrecord readtestrecord(const std::string& file, long recno) {
   return bytes ? testrecord::decode(*bytes) : testrecord::blank();
 }
 
-void writetestrecord(const std::string& file, long recno, const testrecord& r) {
+void writetestrecord(const std::string& file, long recno, const testrecord& r) { writetestrecords(file, {{recno, r}}); }
+
+void writetestrecords(const std::string& file, const std::vector<std::pair<long, testrecord>>& records) {
+  std::vector<std::pair<long, std::string>> bytes;
+  for (const auto& [recno, r] : records) bytes.emplace_back(recno, r.encode());
   RecordFile f(file, TEST_RECORD_LENGTH);
-  f.write(recno, r.encode());
+  f.write(bytes);
 }
 
 std::vector<std::string> listtestfiles(const std::filesystem::path& folder) {

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace core {
@@ -62,6 +63,8 @@ testhead readtestheader(const std::string& file);
 // does not lie wholly within the file reads blank.
 testrecord readtestrecord(const std::string& file, long recno);
 void writetestrecord(const std::string& file, long recno, const testrecord& r);
+// Writes several records (number, record) as one: all or none of them.
+void writetestrecords(const std::string& file, const std::vector<std::pair<long, testrecord>>& records);
 
 // The test files of a folder: ordinary, not hidden, with the extension
 // "vqt" in any mix of capitals: "a.VQT" is listed as "a.vqt" is, although

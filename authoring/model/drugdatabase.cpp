@@ -99,7 +99,8 @@ bool DrugDatabase::claim() {
 
 void DrugDatabase::opendatabase() {
   // The window has the editing lock by now: what an editor that was cut
-  // off left half done in the file is to be put right here, before the count.
+  // off left half done in the file is put right here, before the count.
+  core::rollback(core::DRUG_DATABASE);
   // Counted from the file stamped: a change made after the stamp is found
   // at the next write rather than counted as read.
   core::drugcount();  // creates a missing file

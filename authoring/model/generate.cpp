@@ -75,7 +75,12 @@ BatchPlan planbatch(const std::string& countbox, std::int16_t numquest, std::int
 BatchEnd runbatch(TestDocument& doc, const BatchPlan& plan, const std::vector<int>& kinds,
                   const std::function<Made(int kind)>& make, const std::function<void()>& shown) {
   BatchEnd end;
+  const std::int16_t qno = doc.qno;
+  const core::testrecord rec = doc.rec;
   doc.numquest = plan.numquest;
+  // Each question goes to its number, a later one replacing an earlier
+  // one there (an incomplete question is not moved past).
+  std::vector<std::pair<std::int16_t, core::testrecord>> questions;
   for (long i = 0; i < plan.count && !kinds.empty(); ++i) {
     core::rng().reseed();
     const int k = core::drawindex(core::rng().rnd(), static_cast<int>(kinds.size()));
@@ -85,22 +90,26 @@ BatchEnd runbatch(TestDocument& doc, const BatchPlan& plan, const std::vector<in
       end.message = m.message;
       break;
     }
-    const std::int16_t before[2] = {doc.numquest, doc.qno};
     if (core::questioncomplete(m.rec.question, m.rec.answer)) {
       ++doc.numquest;
       doc.qno = doc.numquest;
     }
-    try {
-      doc.storequestion(m.rec.question, m.rec.help, m.rec.answer);
-    } catch (...) {
-      doc.numquest = std::max<std::int16_t>(before[0], 1);
-      doc.qno = before[1];
-      throw;
-    }
-    shown();
+    doc.rec = core::testrecord::item(m.rec.question, m.rec.help, m.rec.answer);
+    if (!questions.empty() && questions.back().first == doc.qno) questions.back().second = doc.rec;
+    else questions.emplace_back(doc.qno, doc.rec);
     ++end.made;
   }
+  // The batch is one write: every question made, or none.
+  try {
+    if (!questions.empty()) doc.storequestions(questions);
+  } catch (...) {
+    doc.numquest = std::max<std::int16_t>(plan.numquest, 1);
+    doc.qno = qno;
+    doc.rec = rec;
+    throw;
+  }
   if (doc.numquest == 0) doc.numquest = 1;
+  if (end.made > 0) shown();
   return end;
 }
 

@@ -55,10 +55,11 @@ BatchPlan planbatch(const std::string& countbox, std::int16_t numquest, std::int
 
 // Makes the planned questions in the document. For each: the test is
 // marked changed, a fresh draw picks one of the kinds and make() makes a
-// question of it; a question made is stored as question qno of the test,
-// numquest and qno moving on first when it is complete (and back again when
-// the store throws), and then shown(). A question that cannot be made ends
-// the batch with its message.
+// question of it; a question made becomes question qno of the test (and
+// rec), numquest and qno moving on first when it is complete. A question
+// that cannot be made ends the batch with its message. The questions made
+// are then stored in one write, all or none (when it throws, numquest,
+// qno and rec are as before the batch), and the last one is shown().
 struct BatchEnd {
   int made = 0;
   std::string message;

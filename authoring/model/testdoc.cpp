@@ -50,9 +50,9 @@ void TestDocument::requirecounted() const {
   if (countedname_ == filename) core::requireunchanged(filename, counted_);
 }
 
-void TestDocument::writerecord(long recno, const core::testrecord& r) {
+void TestDocument::writerecords(const std::vector<std::pair<long, core::testrecord>>& records) {
   requirecounted();
-  core::writetestrecord(filename, recno, r);
+  core::writetestrecords(filename, records);
   stamp();
 }
 
@@ -86,8 +86,14 @@ void TestDocument::reload() {
 
 void TestDocument::storequestion(const std::string& question, const std::string& help, const std::string& answer) {
   core::testrecord r = core::testrecord::item(question, help, answer);
-  writerecord(qno + 1L, r);
+  writerecords({{qno + 1L, r}});
   rec = std::move(r);
+}
+
+void TestDocument::storequestions(const std::vector<std::pair<std::int16_t, core::testrecord>>& questions) {
+  std::vector<std::pair<long, core::testrecord>> records;
+  for (const auto& [q, r] : questions) records.emplace_back(q + 1L, r);
+  writerecords(records);
 }
 
 void TestDocument::readquestion() {
@@ -124,7 +130,7 @@ bool TestDocument::next() {
   }
   // The empty question is on disk before the count takes it in.
   const core::testrecord empty = core::testrecord::blank();
-  writerecord(qno + 2L, empty);
+  writerecords({{qno + 2L, empty}});
   rec = empty;
   ++qno;
   numquest = qno;
@@ -202,7 +208,8 @@ void TestDocument::opentest(const std::string& name) {
   // nor written, and the editor stays on the test it had.
   std::shared_ptr<core::EditLock> lock = lockfor(name);
   // Under the lock and before the count, whatever an editor that was cut
-  // off left half done in the file is to be put right here.
+  // off left half done in the file is put right here.
+  core::rollback(name);
   const core::FileStamp counted = core::filestamp(name);
   const OpenedTest opened = readtestfile(name);
   // The question to show is read before anything changes: a read that

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "authoring/model/textexport.h"
 #include "core/editlock.h"
@@ -110,6 +112,9 @@ class TestDocument {
   // Stores the three texts, trimmed and fitted to their fields, as the
   // record of question qno, whatever they hold. Throws core::FileError.
   void storequestion(const std::string& question, const std::string& help, const std::string& answer);
+  // Stores questions (number, record) as one write: all of them or, when
+  // it fails, none. Throws core::FileError.
+  void storequestions(const std::vector<std::pair<std::int16_t, core::testrecord>>& questions);
   // Reads the record of question qno into rec (blank beyond the end).
   void readquestion();
   // Writes the header record; other records are not touched.
@@ -174,9 +179,9 @@ class TestDocument {
   void stamp();
   // Throws core::FileChanged when the file counted is no longer as counted.
   void requirecounted() const;
-  // Writes record recno of the file after checking that it is the one
-  // counted.
-  void writerecord(long recno, const core::testrecord& r);
+  // Writes records (number, record) of the file as one, after checking
+  // that it is the one counted.
+  void writerecords(const std::vector<std::pair<long, core::testrecord>>& records);
 
   // The lock of name: one the document holds already, or taken now.
   std::shared_ptr<core::EditLock> lockfor(const std::string& name);

@@ -1,5 +1,6 @@
 #include "core/filefaults.h"
 #include "core/files.h"
+#include "core/filesys.h"
 
 #include <gtest/gtest.h>
 
@@ -29,6 +30,9 @@
 #include "core/errors.h"
 
 using namespace core;
+using filesys::hostmark;
+using filesys::parsetempname;
+using filesys::tempname;
 namespace fs = std::filesystem;
 
 namespace {
@@ -97,6 +101,9 @@ TEST_F(Folder, OneShotReadsAndWholeFileWrites) {
   EXPECT_EQ(errorof([] { writewholefile("nofolder/x.idx", "1"); }), 76);
   EXPECT_EQ(errorof([] { writewholefile("sub", "1"); }), 75);
   EXPECT_EQ(errorof([] { writewholefile("", "1"); }), 52);
+  // A missing file read whole is empty, and stays missing.
+  EXPECT_EQ(readwholefile("missing.idx"), "");
+  EXPECT_FALSE(fs::exists(dir_ / "missing.idx"));
 }
 
 TEST_F(Folder, AppendCreatesAndAppends) {
@@ -199,11 +206,11 @@ TEST_F(Folder, WholeFileWritesKeepLinksAndModes) {
   EXPECT_TRUE(fs::is_symlink(dir_ / "chain.vqt"));
 
   fs::create_symlink("real/missing.idx", dir_ / "dangling.idx");
-  EXPECT_THROW(writewholefile("dangling.idx", "1"), FileError);
+  EXPECT_EQ(errorof([] { writewholefile("dangling.idx", "1"); }), 75);
   EXPECT_FALSE(fs::exists(dir_ / "real/missing.idx"));
   EXPECT_TRUE(fs::is_symlink(dir_ / "dangling.idx"));
   fs::create_symlink("/proc/self/mem", dir_ / "mem.idx");
-  EXPECT_THROW(writewholefile("mem.idx", "1"), FileError);
+  EXPECT_EQ(errorof([] { writewholefile("mem.idx", "1"); }), 75);
   EXPECT_TRUE(fs::is_symlink(dir_ / "mem.idx"));
 
   const mode_t mask = ::umask(027);
@@ -316,6 +323,18 @@ TEST_F(Folder, RecordWritesThatFailLeaveTheFileAsItWas) {
     f.write(3, "next");
     EXPECT_EQ(f.wholerecords(), 3);
   }
+  // A flush that fails, of the journal or of the records, leaves the file
+  // as it was too, and no journal.
+  for (const int nth : {1, 2}) {
+    put("t.vqt", old);
+    WriteFaults faults;
+    faults.flushfile = nth;
+    setwritefaults(faults);
+    EXPECT_EQ(errorof([] { RecordFile("t.vqt", 2012).write({{2, "n"}, {3, "n"}}); }), 75);
+    setwritefaults({});
+    EXPECT_EQ(get("t.vqt"), old);
+    EXPECT_EQ(names(dir_), std::vector<std::string>{"t.vqt"});
+  }
   EXPECT_EQ(errorcause(61), "the disk is full");
   EXPECT_EQ(errorcause(75), "");
 }
@@ -400,6 +419,16 @@ TEST_F(Folder, EveryStepOfReplacingFilesMayFail) {
   EXPECT_EQ(filecounts().folderflushes, 1);
   writewholefiles({{set[0], "new 1"}, {set[1], "new 2"}, {set[2], "new 3"}});
   EXPECT_EQ(filecounts().folderflushes, 4);
+  EXPECT_EQ(names(dir_), (std::vector<std::string>{"vqcat.idx", "vqdbs1.idx", "vqdbs2.idx"}));
+  // A file already lying under the next temporary name is never written.
+  WriteFaults next;
+  next.hostname = "lab-pc1";
+  next.tempserial = 0;
+  setwritefaults(next);
+  put(tempname(set[0], "lab-pc1", ::getpid(), 1), "someone's");
+  writewholefile(set[0], "two");
+  setwritefaults({});
+  EXPECT_EQ(get(set[0]) + get(tempname(set[0], "lab-pc1", ::getpid(), 1)), "twosomeone's");
 }
 
 // At start-up only temporary files of our own naming, written on this
@@ -409,10 +438,14 @@ TEST_F(Folder, TidyingRemovesOnlyTheTemporaryFilesOfWritersThatAreGone) {
   const pid_t gone = ::fork();
   if (gone == 0) ::_exit(0);
   ::waitpid(gone, nullptr, 0);
-  char host[256] = {};
-  ::gethostname(host, sizeof host - 1);
+  // Earlier versions marked a machine by the letters, digits and hyphens
+  // of its name, at most 32.
+  const std::string host = "teaching-lab.pc01.nursing.faculty.example.edu";
+  WriteFaults named;
+  named.hostname = host;
+  setwritefaults(named);
   std::string mark;
-  for (const char* c = host; *c != '\0' && mark.size() < 32; ++c)
+  for (const char* c = host.c_str(); *c != '\0' && mark.size() < 32; ++c)
     if (std::isalnum(static_cast<unsigned char>(*c)) || *c == '-') mark += *c;
   auto temp = [&](const std::string& target, long pid, const std::string& on) {
     return "." + target + ".~" + on + "~" + std::to_string(pid) + "~7.tmp";
@@ -422,6 +455,7 @@ TEST_F(Folder, TidyingRemovesOnlyTheTemporaryFilesOfWritersThatAreGone) {
                                       "VQDBASE.TMP", "test.tmp", ".hidden"};
   for (const auto& n : kept) put(n, "keep");
   put(temp("a.vqt", gone, mark), "stale");
+  put(temp("b.vqt", gone, hostmark(host)), "stale");
   put(temp("VQDBASE.FIL", gone, mark), "stale");
   // A set cut off after its first rename: the note names the new files.
   put("vqdbs1.idx", "new 1");
@@ -447,7 +481,7 @@ TEST_F(Folder, TidyingRemovesOnlyTheTemporaryFilesOfWritersThatAreGone) {
   struct Row {
     const char* what;
     std::string second;  // the new file named for vqdbs2.idx
-    char kind;           // f file, l link, d folder
+    char kind;           // f file, l link, d folder; n a file, and the note a link
     int failingrename;
     int processerror;
     bool renewed;        // vqdbs2.idx is new after the first start
@@ -462,6 +496,7 @@ TEST_F(Folder, TidyingRemovesOnlyTheTemporaryFilesOfWritersThatAreGone) {
       {"the new file of another list", temp("vqcat.idx", gone, mark), 'f', 0, 0, false, false},
       {"a rename that fails", ours, 'f', 2, 0, false, true},
       {"another user's writer", ours, 'f', 0, EPERM, true, false},
+      {"a note that is a link", ours, 'n', 0, 0, false, false},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -475,18 +510,21 @@ TEST_F(Folder, TidyingRemovesOnlyTheTemporaryFilesOfWritersThatAreGone) {
       fs::create_symlink("elsewhere", dir_ / row.second);
     }
     if (row.kind == 'd') fs::create_directory(dir_ / row.second);
-    put(".vqdbs1.idx.set", "vqdbs1.idx\n" + temp("vqdbs1.idx", gone, mark) + "\nvqdbs2.idx\n" + row.second + "\n");
+    if (row.kind == 'n') put(row.second, "new 2");
+    put(row.kind == 'n' ? "note" : ".vqdbs1.idx.set",
+        "vqdbs1.idx\n" + temp("vqdbs1.idx", gone, mark) + "\nvqdbs2.idx\n" + row.second + "\n");
+    if (row.kind == 'n') fs::create_symlink("note", dir_ / ".vqdbs1.idx.set");
     put(temp("a.vqt", gone, mark), "stale");
-    WriteFaults f;
+    WriteFaults f = named;
     f.rename = row.failingrename;
     f.processerror = row.processerror;
     setwritefaults(f);
     tidyworkdir();
     setwritefaults({});
-    EXPECT_EQ(get("vqdbs1.idx"), "new 1");
+    EXPECT_EQ(get("vqdbs1.idx"), row.kind == 'n' ? "old 1" : "new 1");
     EXPECT_EQ(get("vqdbs2.idx"), row.renewed ? "new 2" : "old 2");
     EXPECT_EQ(fs::exists(fs::symlink_status(dir_ / row.second)), row.kept);
-    EXPECT_EQ(fs::exists(dir_ / ".vqdbs1.idx.set"), row.failingrename != 0);
+    EXPECT_EQ(fs::exists(fs::symlink_status(dir_ / ".vqdbs1.idx.set")), row.failingrename != 0 || row.kind == 'n');
     EXPECT_EQ(fs::exists(dir_ / temp("a.vqt", gone, mark)), row.processerror == EPERM);
     if (row.failingrename != 0) {
       tidyworkdir();  // the next start finishes the set
@@ -515,6 +553,7 @@ TEST(TempNames, EveryMachineHasAMarkOfItsOwn) {
     }
   }
   EXPECT_EQ(hostmark("lab.pc1"), "lab_2Epc1");
+  EXPECT_EQ(hostmark("lab-pc1"), "lab-pc1");
   // A long list name is cut so that the name stays within a folder's limit.
   EXPECT_LE(tempname(std::string(300, 'x'), hostmark(std::string(64, '.')), 2147483647, 999999999).size(), 255u);
   for (const char* bad : {".a.vqt.~m~x~7.tmp", "a.vqt.~m~1~7.tmp", ".a.vqt.~m~1~7.txt", ".a.vqt~m~1~7.tmp", ".~m~1~7.tmp"})
@@ -522,64 +561,82 @@ TEST(TempNames, EveryMachineHasAMarkOfItsOwn) {
 }
 
 namespace {
-// A writer in another process that stores record 'record' again and again,
-// alternately all 'a' and all 'b', while the test reads it; gives its pid.
-pid_t recordwriter(const std::string& name, std::size_t length, long record, int rounds) {
-  const pid_t child = ::fork();
-  if (child == 0) {
-    RecordFile f(name, length);
-    for (int i = 0; i < rounds; ++i) f.write(record, std::string(length, i % 2 ? 'b' : 'a'));
-    ::_exit(0);
+// A writer in another process that stores record 'record' once for each
+// turn the test gives it, alternately all 'a' and all 'b', while the test
+// reads it.
+class RecordWriter {
+ public:
+  RecordWriter(const std::string& name, std::size_t length, long record) {
+    int turns[2];
+    if (::pipe(turns) != 0) return;
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(turns[1]);
+      RecordFile f(name, length);
+      char c = 0;
+      for (int i = 0; ::read(turns[0], &c, 1) == 1; ++i) f.write(record, std::string(length, i % 2 ? 'b' : 'a'));
+      ::_exit(0);
+    }
+    ::close(turns[0]);
+    turns_ = turns[1];
   }
-  return child;
-}
+  // Lets the writer store the next version, and goes on at once.
+  void turn() {
+    if (::write(turns_, "t", 1) != 1) ADD_FAILURE() << "no writer";
+  }
+  // Waits for the writer to store what it was given and end.
+  void finish() {
+    ::close(turns_);
+    ::waitpid(pid_, nullptr, 0);
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int turns_ = -1;
+};
 
 bool uniform(std::string_view bytes) {
   return std::all_of(bytes.begin(), bytes.end(), [&](char c) { return c == bytes.front(); });
-}
-
-bool running(pid_t child) {
-  int status = 0;
-  return ::waitpid(child, &status, WNOHANG) == 0;
 }
 }  // namespace
 
 // A record read while another program writes it is either version, never
 // a mix: a question, a drug record (both across a page boundary), a large
-// record, and whole-file reads of a drug database. A lock held by a
-// program that hangs fails the read after a bounded wait.
+// record, and whole-file reads of a drug database. Each turn of the writer
+// is met by reads; once it ends, its last version is read.
 TEST_F(Folder, ReadsWhileAnotherProgramWritesSeeWholeRecords) {
   struct Row {
     std::size_t length;
     long record;
-    int rounds;
+    int turns;
   };
-  for (const Row row : {Row{2012, 3, 3000}, Row{240, 18, 3000}, Row{std::size_t{1} << 20, 2, 300}}) {
+  for (const Row row : {Row{2012, 3, 100}, Row{240, 18, 100}, Row{std::size_t{1} << 20, 2, 20}}) {
     SCOPED_TRACE(row.length);
     put("r.fil", std::string(row.length * static_cast<std::size_t>(row.record), 'a'));
-    const pid_t writer = recordwriter("r.fil", row.length, row.record, row.rounds);
-    long reads = 0, torn = 0;
+    RecordWriter writer("r.fil", row.length, row.record);
+    long torn = 0;
     RecordFile f("r.fil", row.length);
-    // At least one read, however soon a busy machine lets the writer end.
-    do {
-      const auto one = readrecord("r.fil", row.length, row.record);
-      const auto two = f.read(row.record);
-      torn += !uniform(*one) + !uniform(*two);
-      reads += 2;
-    } while (running(writer));
-    EXPECT_GT(reads, 0);
-    EXPECT_EQ(torn, 0) << "of " << reads;
+    for (int t = 0; t < row.turns; ++t) {
+      writer.turn();
+      for (int i = 0; i < 5; ++i) torn += !uniform(*readrecord("r.fil", row.length, row.record)) + !uniform(*f.read(row.record));
+    }
+    writer.finish();
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(*readrecord("r.fil", row.length, row.record), std::string(row.length, row.turns % 2 ? 'a' : 'b'));
   }
   put("VQDBASE.FIL", std::string(240 * 40, 'a'));
-  const pid_t writer = recordwriter("VQDBASE.FIL", 240, 18, 3000);
+  RecordWriter writer("VQDBASE.FIL", 240, 18);
   long torn = 0;
-  do {
+  for (int t = 0; t < 101; ++t) {
+    writer.turn();
     const std::string whole = readwholefile("VQDBASE.FIL");
     torn += !uniform(std::string_view(whole).substr(17 * 240, 240));
     const auto database = readdatabase();
     torn += !uniform(database.at(17).genericname.view());
-  } while (running(writer));
+  }
+  writer.finish();
   EXPECT_EQ(torn, 0);
+  EXPECT_EQ(readdatabase().at(17).genericname.view(), std::string(30, 'a'));
 }
 
 namespace {
@@ -720,5 +777,87 @@ TEST_F(Folder, EditLocksKeepOutEveryOtherEditor) {
     first.reset();
     EXPECT_FALSE(fs::exists(dir_ / ".t.vqt.lock"));
     EXPECT_EQ(outcome("t.vqt"), "held");
+  }
+}
+
+// A write of records cut off anywhere, as a kill cuts it (nothing put
+// back), is whole or not at all. While its journal lies there, readers see
+// the file as it was; the next writer, an editor's open (rollback) or the
+// tool's start (tidyworkdir) puts the old bytes and length back and removes
+// the journal, but never while another program holds the writer's byte. A
+// journal cut short means nothing was written; one of a file replaced
+// since is of no use and goes.
+TEST_F(Folder, RecordWritesCutOffAreWholeOrNotAtAll) {
+  std::string old;
+  for (char c = 'a'; c < 'a' + 20; ++c) old += std::string(240, c);  // record 18 spans a page boundary
+  std::vector<std::pair<long, std::string>> batch{{18, "in place"}};
+  for (long r = 21; r <= 60; ++r) batch.emplace_back(r, "appended");
+  struct Row {
+    const char* what;
+    std::vector<std::pair<long, std::string>> records;
+    std::optional<std::size_t> journalcut, recordcut;
+    char undo;  // r rollback, t tidyworkdir, w the next write, h another writer at work, s file replaced since
+  };
+  const std::vector<Row> rows{
+      {"a journal cut short", {{18, "new"}}, 30, {}, 'r'},
+      {"nothing written yet", {{18, "new"}}, {}, 0, 't'},
+      {"a record cut across a page", {{18, "new"}}, {}, 100, 'r'},
+      {"an append cut short", {{21, "new"}}, {}, 100, 'w'},
+      {"a batch cut part-way", batch, {}, 240 * 3 + 10, 't'},
+      {"another writer at work", {{18, "new"}}, {}, 100, 'h'},
+      {"a file replaced since", {{18, "new"}}, {}, 100, 's'},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    put("VQDBASE.FIL", old);
+    WriteFaults cut;
+    cut.journalcut = row.journalcut;
+    cut.recordcut = row.recordcut;
+    setwritefaults(cut);
+    EXPECT_NE(errorof([&] { RecordFile("VQDBASE.FIL", 240).write(row.records); }), 0);
+    setwritefaults({});
+    // As the trainee program reads it meanwhile.
+    RecordFile f("VQDBASE.FIL", 240);
+    EXPECT_EQ(*readrecord("VQDBASE.FIL", 240, 18), old.substr(17 * 240, 240));
+    EXPECT_EQ(*f.read(18), old.substr(17 * 240, 240));
+    EXPECT_FALSE(readrecord("VQDBASE.FIL", 240, 21).has_value());
+    EXPECT_EQ(f.wholerecords(), 20);
+    EXPECT_EQ(drugcount(), 20);
+    EXPECT_EQ(readwholefile("VQDBASE.FIL"), old);
+    EXPECT_EQ(readdatabase().size(), 20u);
+    EXPECT_EQ(readdatabase().at(17).encode(), old.substr(17 * 240, 240));
+    // As the tool puts it back.
+    std::string after = old;
+    pid_t holder = -1;
+    switch (row.undo) {
+      case 'r': rollback("VQDBASE.FIL"); break;
+      case 't': tidyworkdir(); break;
+      case 'w':
+        f.write(1, std::string(240, 'w'));
+        after.replace(0, 240, std::string(240, 'w'));
+        break;
+      case 'h':
+        holder = holdlock(dir_ / "VQDBASE.FIL", static_cast<off_t>(filesys::WRITER_BYTE), 1);
+        cut = {};
+        cut.sleeplesswaits = true;
+        setwritefaults(cut);
+        tidyworkdir();
+        rollback("VQDBASE.FIL");
+        setwritefaults({});
+        EXPECT_EQ(names(dir_), (std::vector<std::string>{".VQDBASE.FIL.jnl", "VQDBASE.FIL"}));
+        ::kill(holder, SIGKILL);
+        ::waitpid(holder, nullptr, 0);
+        rollback("VQDBASE.FIL");
+        break;
+      case 's':
+        after = old.substr(0, 240);
+        put("new", after);
+        fs::rename(dir_ / "new", dir_ / "VQDBASE.FIL");
+        EXPECT_EQ(readwholefile("VQDBASE.FIL"), after);
+        tidyworkdir();
+        break;
+    }
+    EXPECT_EQ(get("VQDBASE.FIL"), after);
+    EXPECT_EQ(names(dir_), std::vector<std::string>{"VQDBASE.FIL"});
   }
 }

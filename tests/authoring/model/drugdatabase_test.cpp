@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "core/filefaults.h"
 #include "core/files.h"
 #include "core/text.h"
 #include "tests/authoring/model/drugs.h"
@@ -65,6 +66,23 @@ TEST_F(DrugDatabaseFiles, CountedAndCutShortRecordsAreBlankOnes) {
   db.writecurrent();
   EXPECT_EQ(get("VQDBASE.FIL"), records({1, 3, 0, 7}));
   EXPECT_EQ(withoutdrug(records({1, 2}), 7, 2), records({1, 2}));
+  // A save cut off by a kill, in place or appended: the trainee program
+  // reads the old record and count meanwhile; the editor's open puts the
+  // file back.
+  for (const long r : {2L, 5L}) {
+    core::WriteFaults cut;
+    cut.recordcut = 100;
+    core::setwritefaults(cut);
+    db.currec = db.reccount = r;
+    db.drug = drug(9);
+    EXPECT_THROW(db.writecurrent(), core::FileError);
+    core::setwritefaults({});
+    EXPECT_EQ(core::readdrug(2).encode(), drug(3).encode());
+    EXPECT_EQ(core::drugcount(), 4);
+    db.opendatabase();
+    EXPECT_EQ(get("VQDBASE.FIL"), records({1, 3, 0, 7}));
+    EXPECT_EQ(db.reccount, 4);
+  }
 }
 
 TEST_F(DrugDatabaseFiles, RebuildListsTheNewRecordNumbersAndUsedCategories) {

@@ -97,6 +97,20 @@ TEST_F(Generation, QuestionsMadeBeforeAFailureStay) {
   EXPECT_EQ(qno, 4);
   ASSERT_EQ(stored.size(), 1u);
   EXPECT_EQ(core::trim(stored[0].question).substr(0, 44), "\r\nA client is ordered 1 gram of Paracetamol.");
+  // The batch is one write: when it fails, none of its questions is stored
+  // and the test is as it was.
+  const std::string before = get("test.tmp");
+  testsupport::Seeded seeded(3u);
+  core::WriteFaults full;
+  full.recordafter = 3000;
+  full.error = ENOSPC;
+  core::setwritefaults(full);
+  EXPECT_THROW(run("3", {1}, all, false), core::FileError);
+  core::setwritefaults({});
+  EXPECT_EQ(numquest, 4);
+  EXPECT_EQ(qno, 4);
+  EXPECT_EQ(stored.size(), 1u);
+  EXPECT_EQ(get("test.tmp"), before);
 }
 
 TEST(BatchPlan, CountBoxAndTheLimitOf99) {

@@ -15,6 +15,7 @@
 
 #include "core/errors.h"
 #include "authoring/model/drugdatabase.h"
+#include "core/filefaults.h"
 #include "core/files.h"
 #include "core/text.h"
 #include "tests/authoring/model/drugs.h"
@@ -80,6 +81,16 @@ TEST_F(Document, HeaderAndQuestionsAreWrittenAsWholeRecords) {
   EXPECT_EQ(h.includeinmenu, 0);
   h.take(std::string(45, 'T'), std::string(250, 'd'), "i", true);
   EXPECT_EQ(h.record().encode(), item(std::string(40, 'T'), std::string(200, 'd') + "i", "1"));
+
+  // A full disk as the editor starts leaves no empty working file behind.
+  fs::remove(dir_ / "test.tmp");
+  core::WriteFaults full;
+  full.recordafter = 0;
+  full.error = ENOSPC;
+  core::setwritefaults(full);
+  EXPECT_THROW(doc.newtest(), core::FileError);
+  core::setwritefaults({});
+  EXPECT_FALSE(fs::exists(dir_ / "test.tmp"));
 }
 
 TEST_F(Document, NavigationStaysWithinTheTest) {
@@ -167,6 +178,42 @@ TEST_F(Document, ADeletionThatFailsPartWayLeavesTheTestWhole) {
   EXPECT_EQ(testsupport::names(dir_), (std::vector<std::string>{".t.vqt.lock", "t.vqt"}));
   doc.rec = core::testrecord::blank();
 
+  // A store, an added question, a header and a batch cut off by a kill:
+  // the trainee program reads the test as it was meanwhile, and opening it
+  // in the editor puts it back.
+  struct Cut {
+    const char* what;
+    std::size_t after;
+    std::function<void(TestDocument&)> step;
+  };
+  const std::vector<Cut> cuts{
+      {"a store", 1000, [](TestDocument& d) { d.storequestion("New", "", "9"); }},
+      {"an added question", 1000, [](TestDocument& d) { d.qno = 5; d.next(); }},
+      {"the header", 1000, [](TestDocument& d) { d.header.take("New title", "", "", true); d.writeheader(); }},
+      {"a batch", 2500, [](TestDocument& d) {
+         const core::testrecord r = core::testrecord::item("New", "", "9");
+         d.storequestions({{2, r}, {6, r}, {7, r}});
+       }},
+  };
+  for (const Cut& cut : cuts) {
+    SCOPED_TRACE(cut.what);
+    const std::string five = build(5);
+    doc.qno = 2;
+    core::WriteFaults kill;
+    kill.recordcut = cut.after;
+    core::setwritefaults(kill);
+    EXPECT_THROW(cut.step(doc), core::FileError);
+    core::setwritefaults({});
+    const core::testhead head = core::readtestheader("t.vqt");
+    EXPECT_EQ(head.header.encode() + core::readtestrecord("t.vqt", 3).encode(), five.substr(0, 2012) + five.substr(2 * 2012, 2012));
+    EXPECT_EQ(head.questions, 5);
+    doc.opentest("t.vqt");
+    EXPECT_EQ(get("t.vqt"), five);
+    EXPECT_EQ(testsupport::names(dir_), (std::vector<std::string>{".t.vqt.lock", "t.vqt"}));
+  }
+  doc.qno = 2;
+  doc.numquest = 5;
+  doc.rec = core::testrecord::blank();
   // A move whose read fails stays on the question shown.
   doc.filename = "sub";
   fs::create_directories(dir_ / "sub");
