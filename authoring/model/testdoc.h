@@ -87,8 +87,6 @@ class TestDocument {
   // editor holds is refused with core::FileInUse, writing nothing. The
   // working file is test.tmp, or while another editor holds that, a file
   // of this editor's own; it is kept until the editor closes (leave).
-  // The working file's name.
-  const std::string& workfile() const { return workfile_; }
   // Whether the folder of the file last opened or saved keeps no locks,
   // so that nothing keeps other editors out.
   bool unlocked() const { return unlocked_; }
