@@ -132,8 +132,9 @@ std::optional<Journal> pendingjournal(int fd, const std::filesystem::path& p);
 bool rollbacklocked(int fd, const std::filesystem::path& p);
 // Writes bytes at offsets of the file open as fd as one: the journal is
 // written and flushed, then the bytes, which are flushed, then the journal
-// goes (a folder that refuses new files gets no journal). A failure puts the old bytes back before it is reported. The
-// caller holds the writer's byte and sole locks on the ranges.
+// goes (a folder that refuses new files gets no journal). A failure puts
+// the old bytes back before it is reported. The caller holds the writer's
+// byte and sole locks on the ranges.
 struct Piece {
   std::uintmax_t offset;
   std::string_view bytes;

@@ -92,9 +92,10 @@ class Session {
   // options leave to be shown.
   StatusCounts status(bool test) const;
 
-  // The answer state's transitions. A judged answer that is shown: a right one shows "Correct", a wrong one
-  // its message and prompt. One that is not (a pass, or an answer judged
-  // without feedback) leaves the question waiting: the next one follows.
+  // The answer state's transitions. A judged answer that is shown: a right
+  // one shows "Correct", a wrong one its message and prompt. One that is
+  // not (a pass, or an answer judged without feedback) leaves the question
+  // waiting: the next one follows.
   void judged(Verdict verdict, bool feedback, bool offersolution);
   // The next question waits: Start, Next after a right answer, No or OK
   // after a wrong one.
