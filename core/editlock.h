@@ -18,7 +18,7 @@
 //
 // A folder whose file system keeps no locks, or where no lock file can be
 // made (a read-only folder), gives an unheld lock: the editor goes on
-// without one, as it did before locks.
+// without one.
 #pragma once
 
 #include <memory>

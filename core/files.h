@@ -18,7 +18,7 @@
 // written and flushed; then the journal goes. A journal cut short does not
 // add up and means the file was never touched. A folder that refuses new
 // files (a file another user lets us write, in a folder of theirs) gets
-// no journal, and its records are written as before.
+// no journal, and its records are written in place without one.
 //
 // Who reads what. Both programs read record files a record at a time
 // (readrecord, RecordFile) and whole (readwholefile, openwhole), and the
