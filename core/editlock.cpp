@@ -59,6 +59,10 @@ int setlock(int fd, short type) {
 
 bool sameinode(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+[[noreturn]] void throwinuse(const std::string& name, const std::string& machine) {
+  throw FileInUse(datapath(name).string() + ": in use by another editor", machine);
+}
+
 }  // namespace
 
 std::shared_ptr<EditLock> EditLock::take(const std::string& name) {
@@ -80,7 +84,7 @@ std::shared_ptr<EditLock> EditLock::take(const std::string& name) {
         const bool held = ::fcntl(seen, F_OFD_GETLK, &l) == 0 && l.l_type != F_UNLCK;
         const std::string machine = held ? holder(seen) : std::string();
         ::close(seen);
-        if (held) throw FileInUse(datapath(name).string() + ": in use by another editor", machine);
+        if (held) throwinuse(name, machine);
       }
     }
     // No lock file can be made here (a read-only folder, a name too long,
@@ -100,7 +104,7 @@ std::shared_ptr<EditLock> EditLock::take(const std::string& name) {
       if (err == EAGAIN || err == EACCES) {
         const std::string machine = holder(fd);
         ::close(fd);
-        throw FileInUse(datapath(name).string() + ": in use by another editor", machine);
+        throwinuse(name, machine);
       }
       ::close(fd);
       lock->nolocks_ = true;  // no locks on this file system (ENOLCK, EINVAL, EOPNOTSUPP)
@@ -123,7 +127,7 @@ std::shared_ptr<EditLock> EditLock::take(const std::string& name) {
     lock->fd_ = fd;
     return lock;
   }
-  throw FileInUse(datapath(name).string() + ": in use by another editor", std::string());
+  throwinuse(name, std::string());
 }
 
 EditLock::~EditLock() {
