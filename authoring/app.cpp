@@ -18,7 +18,8 @@ namespace authoring {
 
 Quizwright::Quizwright() {
   corestate.build = core::Build::Tool;
-  // Every window of the tool carries its icon.
+  // Every window of the tool carries its icon, and no text box of it
+  // types a character with Alt.
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
     QApplication::setWindowIcon(ui::programicon(ui::Program::quizwright));
     ui::typenothingwithalt();

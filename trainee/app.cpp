@@ -5,9 +5,9 @@
 
 #include "core/ui/artwork.h"
 #include "core/ui/icons.h"
-#include "core/ui/typing.h"
 #include "core/ui/messages.h"
 #include "core/ui/settingsdialog.h"
+#include "core/ui/typing.h"
 #include "trainee/calculator.h"
 #include "trainee/frmid.h"
 #include "trainee/frmmain.h"
@@ -19,7 +19,8 @@ namespace trainee {
 
 Dosavo::Dosavo() {
   corestate.build = core::Build::Trainee;
-  // Every window of the program carries its icon.
+  // Every window of the program carries its icon, and no text box of it
+  // types a character with Alt.
   if (qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr) {
     QApplication::setWindowIcon(ui::programicon(ui::Program::dosavo));
     ui::typenothingwithalt();
